@@ -1,0 +1,49 @@
+#include "app/headless_run.h"
+
+#include <memory>
+
+#include "app/level_loop_player.h"
+#include "core/level_manager.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace app {
+
+int RunHeadless(const Options& options, const std::function<void(const std::string&)>& report) {
+  // A headless run never touches the player's own file unless told to.
+  auto prefs = options.prefsPath.empty() ? std::make_shared<platform::PreferenceStore>()
+                                         : std::make_shared<platform::PreferenceStore>(options.prefsPath);
+  platform::WorldSettings settings;
+  settings.preferences = prefs;
+  settings.seed = options.seed;
+  platform::World world(settings);
+
+  world.LoadScene("Main", [&](platform::Scene& scene) {
+    scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    auto& player = scene.CreateObject("LevelLoopPlayer").AddComponent<LevelLoopPlayer>();
+    player.levels = options.levels;
+    player.report = report;
+  });
+  if (LevelManager* manager = LevelManager::Instance()) {
+    report("starting at level " + std::to_string(manager->Level()));
+  }
+
+  const float frameTime = 1.0f / 60.0f;
+  // Each level takes under two seconds of game time; the cap only stops a run that went wrong.
+  const long long maxFrames = 600LL * options.levels + 600;
+  long long frames = 0;
+  while (!world.QuitRequested() && frames < maxFrames) {
+    world.Frame(frameTime);
+    ++frames;
+  }
+  bool finished = world.QuitRequested();
+  world.Quit();
+  if (!finished) {
+    platform::Log::Error("the headless run did not finish its levels");
+    return 1;
+  }
+  if (!prefs->IsMemoryOnly() && prefs->HasPendingChanges()) return 1;
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#include "core/level_tracker.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace Hypercasual::Core {
+
+void LevelTracker::SetLevel(int value) {
+  if (value < 1) return;
+  level = value;
+  platform::World::Current().Preferences().SetInt(LEVEL_PLAYER_PREFS_KEY, value);
+  OnLevelChange.Invoke();
+}
+
+void LevelTracker::SetProgress(float value) {
+  progress = std::clamp(value, 0.0f, 1.0f);
+  OnProgressChange.Invoke();
+}
+
+void LevelTracker::Initialize() {
+  int stored = platform::World::Current().Preferences().GetInt(LEVEL_PLAYER_PREFS_KEY, DEFAULT_LEVEL);
+  // A stored number below 1 cannot come from the setter: the file was edited
+  // or damaged. Starting at level 0 or below would break level selection.
+  if (stored < 1) {
+    platform::Log::Warning("stored \"Level\" is " + std::to_string(stored) + ", below 1; starting at level 1");
+    stored = DEFAULT_LEVEL;
+  }
+  level = stored;
+}
+
+}  // namespace Hypercasual::Core

@@ -1,0 +1,35 @@
+// The current level number (kept in the preference store under "Level") and
+// the progress of the level being played.
+#pragma once
+
+#include "platform/event.h"
+
+namespace Hypercasual::Core {
+
+class LevelTracker {
+ public:
+  static constexpr const char* LEVEL_PLAYER_PREFS_KEY = "Level";
+
+  platform::Event<> OnLevelChange;
+  platform::Event<> OnProgressChange;
+
+  int Level() const { return level; }
+  // Below 1 is ignored. Otherwise stored, written to the preference store and
+  // announced, also when the value is unchanged.
+  void SetLevel(int value);
+
+  float Progress() const { return progress; }
+  // Clamped to 0..1; announced on every call.
+  void SetProgress(float value);
+
+  // Reads the stored level number (1 when absent). No event.
+  void Initialize();
+
+ private:
+  static constexpr int DEFAULT_LEVEL = 1;
+
+  int level = DEFAULT_LEVEL;
+  float progress = 0;
+};
+
+}  // namespace Hypercasual::Core
