@@ -1,0 +1,41 @@
+// The haptics service: pulses of a kind, plain vibrations, the device's own
+// vibration. On the desktop a connected game controller's rumble plays them
+// (the app installs that output); every request is recorded for tests.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+enum class HapticKind { Selection = 0, Success = 1, Warning = 2, Failure = 3, LightImpact = 4, MediumImpact = 5, HeavyImpact = 6 };
+
+enum class HapticRequestType { Pulse, Vibration, DeviceVibration };
+
+struct HapticRequest {
+  HapticRequestType type = HapticRequestType::Pulse;
+  HapticKind kind = HapticKind::Selection;  // for pulses
+  bool fallbackToVibration = false;
+};
+
+class Haptics {
+ public:
+  // Low- and high-frequency motor strength 0..1 and duration in milliseconds.
+  using RumbleOutput = std::function<void(float low, float high, int milliseconds)>;
+
+  static void Initialize();
+  static void Release();
+  static bool IsInitialized();
+
+  // A pulse of `kind`. Without fallback, a device that cannot play the kind plays nothing.
+  static void Play(HapticKind kind, bool fallbackToVibration);
+  static void Vibrate();
+  static void DeviceVibrate();
+
+  static void SetRumbleOutput(RumbleOutput output);
+  // Every request since the last ClearRecord, in order (also while released).
+  static const std::vector<HapticRequest>& Record();
+  static void ClearRecord();
+};
+
+}  // namespace platform
