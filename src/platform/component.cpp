@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "platform/log.h"
+#include "platform/type_registry.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -78,7 +79,11 @@ void Component::EndRoutines() {
   routines_.clear();
 }
 
-const char* Component::TypeName() const { return cppType_ ? cppType_->name() : "Component"; }
+const char* Component::TypeName() const {
+  if (!cppType_) return "Component";
+  const char* registered = TypeRegistry::NameOf(*cppType_);
+  return registered ? registered : cppType_->name();
+}
 
 std::string Component::DebugName() const {
   return owner_ ? owner_->Path() + " (" + TypeName() + ")" : std::string(TypeName());

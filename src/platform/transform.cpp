@@ -34,6 +34,8 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
   glm::vec3 deg = glm::degrees(glm::vec3(pitch, yaw, roll));
   for (int i = 0; i < 3; ++i) {
     if (deg[i] < 0) deg[i] += 360.0f;
+    // A tiny negative angle rounds to 360 when wrapped; keep the range [0, 360).
+    if (deg[i] >= 360.0f) deg[i] = 0.0f;
   }
   return deg;
 }

@@ -90,6 +90,10 @@ Scene& World::LoadScene(std::string name, const std::function<void(Scene&)>& bui
   // service later in the scene finds it.
   std::vector<SceneObject*> changed;
   for (auto& root : scene.roots_) SettleActive(*root, true, changed);
+  // Objects kept across loads while the scene was being built go live with it.
+  if (keptScene_ && keptScene_ != &scene) {
+    for (auto& root : keptScene_->roots_) SettleActive(*root, true, changed);
+  }
   for (std::size_t i = 0; i < changed.size(); ++i) {
     SceneObject* o = changed[i];
     for (FrameSystem* s : systems_) s->OnActiveChanged(*o);
@@ -199,7 +203,7 @@ std::unique_ptr<SceneObject> CloneObject(const SceneObject& source, std::unorder
 
 }  // namespace
 
-SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent, bool worldPositionStays) {
+std::unique_ptr<SceneObject> World::CopyTree(const SceneObject& original) {
   std::unordered_map<const Object*, Object*> map;
   std::vector<Component*> copies;
 
@@ -226,7 +230,22 @@ SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent
   std::unique_ptr<SceneObject> root = clone(original);
   RemapVisitor remap(map);
   for (Component* c : copies) c->Describe(remap);
+  return root;
+}
 
+std::unique_ptr<SceneObject> World::CopyAsTemplate(const SceneObject& original) { return CopyTree(original); }
+
+SceneObject& World::CopyAsTemplate(const SceneObject& original, SceneObject& parent) {
+  assert(parent.IsTemplate() && "a template copy goes under a template");
+  std::unique_ptr<SceneObject> root = CopyTree(original);
+  SceneObject& ref = *root;
+  ref.parent_ = &parent;
+  parent.children_.push_back(std::move(root));
+  return ref;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent, bool worldPositionStays) {
+  std::unique_ptr<SceneObject> root = CopyTree(original);
   SceneObject& ref = *root;
   glm::vec3 worldPosition = original.GetTransform().Position();
   glm::quat worldRotation = original.GetTransform().Rotation();
@@ -371,7 +390,8 @@ bool World::Resume(RoutineState& state) {
     return false;
   }
   const Wait& wait = state.handle.promise().wait;
-  state.waitFrame = frameCount_ + 1;
+  // The next frame: the one after this, or, between frames, the coming one.
+  state.waitFrame = inFrame_ ? frameCount_ + 1 : frameCount_;
   if (std::holds_alternative<WaitSeconds>(wait)) {
     state.waitUntil = gameTime_ + std::get<WaitSeconds>(wait).seconds;
   } else if (std::holds_alternative<WaitRealSeconds>(wait)) {

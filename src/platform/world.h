@@ -80,6 +80,12 @@ class World {
   SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr, bool worldPositionStays = false);
   SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                            SceneObject* parent = nullptr);
+  // A copy of `original` outside every scene (a new template), made exactly as
+  // Instantiate makes its copies but with no engine calls, so no world needs
+  // to exist; scene files build nested template copies with it. The second
+  // form makes the copy the last child of the template `parent`.
+  static std::unique_ptr<SceneObject> CopyAsTemplate(const SceneObject& original);
+  static SceneObject& CopyAsTemplate(const SceneObject& original, SceneObject& parent);
 
   // Destroyed at the end of the current frame (or of the next, between frames).
   void Destroy(SceneObject& object);
@@ -133,6 +139,9 @@ class World {
   void DispatchTriggerEntered(SceneObject& object, SceneObject& other);
   void DispatchTriggerExited(SceneObject& object, SceneObject& other);
   void DispatchCollisionStarted(SceneObject& object, const Collision& collision);
+  // Whether the object's destruction has been asked for or is under way: its
+  // components may already have had their disabling calls.
+  bool IsBeingDestroyed(const SceneObject& object) const { return object.destroyRequested_; }
 
  private:
   void Activate(SceneObject& object);
@@ -151,6 +160,8 @@ class World {
   void CompactCallList();
   void Phase(FramePhase phase, float dt);
   std::unique_ptr<SceneObject> Detach(SceneObject& object);
+  // The detached deep copy behind Instantiate and CopyAsTemplate.
+  static std::unique_ptr<SceneObject> CopyTree(const SceneObject& original);
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;

@@ -1,0 +1,7 @@
+#include "core/target_manager.h"
+
+namespace Hypercasual::Core {
+
+void TargetManager::Describe(platform::FieldVisitor& v) { platform::VisitField(v, "_target", _target); }
+
+}  // namespace Hypercasual::Core
