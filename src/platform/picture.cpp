@@ -52,7 +52,9 @@ bool Picture::LoadPng(const std::string& path, Picture& out, std::string& error)
     error = reason ? reason : "not a picture";
     return false;
   }
-  return Take(stbi_load(path.c_str(), &w, &h, &channels, 4), w, h, out, error);
+  // Decode first: the sizes are filled in by the call.
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  return Take(pixels, w, h, out, error);
 }
 
 bool Picture::LoadPngFromMemory(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
@@ -61,7 +63,8 @@ bool Picture::LoadPngFromMemory(const std::uint8_t* data, std::size_t size, Pict
     return false;
   }
   int w = 0, h = 0, channels = 0;
-  return Take(stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4), w, h, out, error);
+  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  return Take(pixels, w, h, out, error);
 }
 
 bool Picture::SavePng(const std::string& path, std::string& error) const {

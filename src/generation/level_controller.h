@@ -1,0 +1,23 @@
+// Builds the current level on every level init and clears it on level
+// complete. Has no state of its own beyond the manager it listens to.
+#pragma once
+
+#include "core/level_manager.h"
+#include "platform/component.h"
+
+class LevelController final : public platform::Component {
+ protected:
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+ private:
+  void OnLevelInit();
+  void OnLevelAwake() {}
+  void OnLevelStart() {}
+  void OnLevelWin() {}
+  void OnLevelLose() {}
+  void OnLevelComplete();
+
+  // The level manager subscribed to; untouched once it is gone.
+  platform::Handle<LevelManager> levelManager;
+};

@@ -1,0 +1,187 @@
+// Inside the physics module only: the simulated bodies and the world's state.
+// This is the one header that includes Bullet; the public headers do not.
+//
+// Contents: conversions; PhysicsBody (one Bullet object); PhysicsWorldImpl
+// (the Bullet world, the body lists, the pair state and the calls it owes).
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// An object's pose in world space, with its lossy scale.
+struct Pose {
+  glm::vec3 position{0, 0, 0};
+  glm::quat rotation{1, 0, 0, 0};
+  glm::vec3 scale{1, 1, 1};
+};
+Pose ObjectPose(const SceneObject& object);
+
+// Who moves a collider, as pair filtering sees it: the enabled rigid body on
+// its object, or nothing (code only).
+enum class BodyRole : std::uint8_t { Static, Kinematic, Dynamic };
+
+// One Bullet object: a rigid body with its object's solid colliders (or its
+// triggers, when it has no solid one), or a collider on its own.
+struct PhysicsBody {
+  PhysicsWorldImpl* world = nullptr;
+  std::unique_ptr<btRigidBody> bt;
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;  // of a compound shape
+  std::vector<Collider*> colliders;                            // child i of a compound is colliders[i]
+  Rigidbody* rigidbody = nullptr;  // the rigid body it simulates; null for a collider on its own
+  Rigidbody* attached = nullptr;   // the enabled rigid body on the object, if any
+  SceneObject* object = nullptr;
+  std::uint32_t serial = 0;  // order of creation: sorts pairs and calls the same way every run
+  int layer = 0;
+  bool inSimulation = false;
+  bool trigger = false;
+  bool dynamic = false;      // moved by the simulation
+  bool movedByCode = false;  // a Bullet kinematic object; otherwise static, unless dynamic
+  int allIndex = -1;         // in PhysicsWorldImpl::bodies
+  int listIndex = -1;        // in dynamicBodies or drivenBodies while simulated
+  bool listedDynamic = false;
+  int pairCount = 0;         // entries of `inside` and `touching` naming this body
+  glm::vec3 offset{0, 0, 0};  // the Bullet origin in object space, scaled (a lone collider's centre)
+  // What the last sync saw: for dynamic bodies the transform's local values
+  // as the simulation left them; for the others the world pose pushed.
+  glm::vec3 syncPosition{0, 0, 0};
+  glm::quat syncRotation{1, 0, 0, 0};
+  glm::vec3 syncScale{1, 1, 1};  // dynamic: local scale; others: lossy scale
+  glm::vec3 velocityBefore{0, 0, 0};  // linear velocity before the current step
+
+  BodyRole Role() const;
+  // The collider behind compound child `index`; the first one when unknown.
+  Collider* ColliderAt(int index) const;
+};
+
+// Two bodies whose colliders overlap (triggers) or touch (solids), `a`
+// created before `b`.
+struct BodyPair {
+  std::uint64_t key = 0;  // a's serial above b's
+  PhysicsBody* a = nullptr;
+  PhysicsBody* b = nullptr;
+  btPersistentManifold* manifold = nullptr;  // valid during the contact scan only
+};
+
+// A call the step owes, delivered to `a`'s object, then `b`'s.
+struct StepEvent {
+  enum Kind : std::uint8_t { Exit, Entry, Collision };
+  Kind kind = Exit;
+  bool live = true;
+  std::uint8_t delivered = 0;  // bit 0: a's object had it, bit 1: b's
+  PhysicsBody* a = nullptr;
+  PhysicsBody* b = nullptr;
+  std::uint64_t key = 0;
+  int collision = -1;  // a's record in `collisions`, b's follows
+};
+
+// An exit owed because a collider left the simulation, delivered once the
+// structure is whole again.
+struct OwedExit {
+  Handle<SceneObject> to;
+  Handle<SceneObject> other;
+};
+
+struct PhysicsWorldImpl final : btOverlapFilterCallback {
+  explicit PhysicsWorldImpl(World& world);
+  ~PhysicsWorldImpl() override;
+
+  World& world;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics;
+  glm::vec3 gravity{0, -9.81f, 0};
+  std::uint32_t masks[PhysicsWorld::LAYER_COUNT];
+
+  std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  std::vector<PhysicsBody*> dynamicBodies;  // moved by the simulation
+  std::vector<PhysicsBody*> drivenBodies;   // moved by code, or not at all
+  std::vector<Rigidbody*> moves;            // MovePosition / MoveRotation waiting for the step
+  std::vector<PhysicsBody*> kinematicMoved;  // moved by MovePosition this step: write back
+  std::uint32_t nextSerial = 1;
+  int simulated = 0;
+  bool aabbsStale = false;  // bounds lag the poses after a step until a ray test refreshes them
+
+  // Pair state after the last step, sorted by key.
+  std::vector<BodyPair> inside;    // trigger pairs overlapping
+  std::vector<BodyPair> touching;  // solid pairs in contact
+  std::vector<BodyPair> nextInside, nextTouching, carried;
+  std::vector<StepEvent> events;
+  std::vector<Collision> collisions;
+  std::vector<OwedExit> owed;
+  bool payingOwed = false;
+
+  // --- Pair filter (physics_world.cpp)
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+  bool PairAllowed(const PhysicsBody& a, const PhysicsBody& b) const;
+
+  // --- Components (physics_body.cpp); each delivers the exits it causes before returning.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ColliderShapeChanged(Collider& collider);
+  void ColliderTriggerChanged(Collider& collider);
+  void ColliderMaterialChanged(Collider& collider);
+  void AddRigidbody(Rigidbody& rigidbody);
+  void RemoveRigidbody(Rigidbody& rigidbody);
+  void RigidbodyKindChanged(Rigidbody& rigidbody);
+  void ApplyRigidbodySettings(PhysicsBody& body);
+  void QueueMove(Rigidbody& rigidbody);
+
+  // --- Bodies (physics_body.cpp)
+  static Rigidbody* RegisteredRigidbodyOn(const SceneObject& object);
+  static void RegisteredCollidersOn(const SceneObject& object, std::vector<Collider*>& out);
+  PhysicsBody& NewBody(SceneObject& object);
+  PhysicsBody& NewLoneBody(Collider& collider, Rigidbody* attached);
+  void DestroyBody(PhysicsBody& body);
+  // Puts the body's colliders and rigid body settings into the simulation
+  // at the object's pose; pairs it is in stay (no calls).
+  void Build(PhysicsBody& body);
+  // Out of the simulation: its pairs end, with exits owed.
+  void LeaveSimulation(PhysicsBody& body);
+  // Sorts the object's colliders between its rigid body and lone bodies.
+  void UpdateMembers(PhysicsBody& rigidBody, bool rebuildRiders);
+  void Readd(PhysicsBody& body);
+  void WakeDynamicIn(const btVector3& min, const btVector3& max);
+  void ListBody(PhysicsBody& body);
+  void UnlistBody(PhysicsBody& body);
+
+  // --- Step (physics_world.cpp)
+  void Step(float dt);
+  // Pushes transforms changed by code; before a step also the queued moves.
+  void SyncTransforms(bool beforeStep);
+  void Teleport(PhysicsBody& body);
+  void MoveDriven(PhysicsBody& body, const Pose& pose);
+  void WriteBack();
+  void FindContacts();
+  void BuildCollision(const btPersistentManifold& manifold, PhysicsBody& self, PhysicsBody& other);
+  void Deliver();
+  void OweExitsOf(PhysicsBody& body);
+  void PayOwedExits();
+};
+
+inline PhysicsBody* BodyOf(const btCollisionObject* object) {
+  return object ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,554 @@
+// The physics world: the Bullet world, the fixed step with its transform
+// sync, the contact scan that turns manifolds into entries, exits and
+// collision starts, and ray tests.
+//
+// Sections: set-up; pair filter; step; sync; contacts; calls; ray tests;
+// the public interface.
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/physics/physics_internal.h"
+#include "platform/scene_object.h"
+
+namespace platform {
+namespace {
+
+// Ray tests beyond this are cut here (Bullet needs an end point).
+constexpr float MAX_RAY_DISTANCE = 1e6f;
+
+std::uint64_t PairKey(const PhysicsBody& a, const PhysicsBody& b) {
+  return (static_cast<std::uint64_t>(a.serial) << 32) | b.serial;
+}
+
+bool KeyLess(const BodyPair& p, std::uint64_t key) { return p.key < key; }
+
+bool Contains(const std::vector<BodyPair>& sorted, std::uint64_t key) {
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), key, KeyLess);
+  return it != sorted.end() && it->key == key;
+}
+
+void SortUnique(std::vector<BodyPair>& pairs) {
+  // Keys are unique once duplicates go, so the order is the same every run.
+  std::sort(pairs.begin(), pairs.end(), [](const BodyPair& x, const BodyPair& y) { return x.key < y.key; });
+  pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const BodyPair& x, const BodyPair& y) { return x.key == y.key; }),
+              pairs.end());
+}
+
+bool Names(const BodyPair& p, const PhysicsBody& body) { return p.a == &body || p.b == &body; }
+bool Names(const StepEvent& e, const PhysicsBody& body) { return e.a == &body || e.b == &body; }
+
+}  // namespace
+
+// --- Set-up
+
+PhysicsWorldImpl::PhysicsWorldImpl(World& w)
+    : world(w),
+      dispatcher(&configuration),
+      dynamics(&dispatcher, &broadphase, &solver, &configuration) {
+  dynamics.setGravity(ToBt(gravity));
+  // Static colliders do not move unless code moves them, and then they are
+  // refreshed on the spot: only active bodies need new bounds each step.
+  dynamics.setForceUpdateAllAabbs(false);
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+  for (auto& m : masks) m = PhysicsWorld::ALL_LAYERS;
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+  // The world's scenes are unloaded before its statics go, so every
+  // component has left; anything still here is only taken out of Bullet.
+  assert(bodies.empty() && "a collider or rigid body outlived its world's scenes");
+  for (auto& body : bodies) {
+    if (body->inSimulation) dynamics.removeRigidBody(body->bt.get());
+    for (Collider* c : body->colliders) {
+      if (c->body_ == body.get()) c->body_ = nullptr;
+      c->registered_ = false;
+    }
+    if (body->rigidbody && body->rigidbody->body_ == body.get()) body->rigidbody->body_ = nullptr;
+  }
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
+}
+
+// --- Pair filter
+
+bool PhysicsWorldImpl::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+  const PhysicsBody* a = BodyOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+  const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+  return a && b && PairAllowed(*a, *b);
+}
+
+bool PhysicsWorldImpl::PairAllowed(const PhysicsBody& a, const PhysicsBody& b) const {
+
+  if (((masks[a.layer] >> b.layer) & 1u) == 0) return false;
+  BodyRole ra = a.Role();
+  BodyRole rb = b.Role();
+  if (ra != BodyRole::Dynamic && rb != BodyRole::Dynamic) {
+    // Nothing the simulation moves: only a trigger meeting a kinematic body reports.
+    bool kinematic = ra == BodyRole::Kinematic || rb == BodyRole::Kinematic;
+    if (!kinematic || !(a.trigger || b.trigger)) return false;
+  }
+  // A lone collider below a body's object moves with it and never meets it.
+  if (ra == BodyRole::Static && rb != BodyRole::Static && a.object->IsChildOf(*b.object)) return false;
+  if (rb == BodyRole::Static && ra != BodyRole::Static && b.object->IsChildOf(*a.object)) return false;
+  return true;
+}
+
+// --- Step
+
+void PhysicsWorldImpl::Step(float dt) {
+  if (simulated == 0 && inside.empty() && touching.empty() && moves.empty()) return;
+  SyncTransforms(true);
+  dynamics.stepSimulation(dt, 0);
+  aabbsStale = true;
+  WriteBack();
+  FindContacts();
+  Deliver();
+}
+
+// --- Sync
+
+void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
+  if (beforeStep && !moves.empty()) {
+    for (Rigidbody* rb : moves) {
+      rb->moveQueued_ = false;
+      PhysicsBody* body = rb->body_;
+      Transform& t = rb->GetTransform();
+      bool inSim = body && body->inSimulation;
+      if (!inSim || body->dynamic) {
+        // Dynamic bodies are put there: the teleport check below sees the new transform.
+        if (rb->hasMovePosition_) t.SetPosition(rb->movePosition_);
+        if (rb->hasMoveRotation_) t.SetRotation(rb->moveRotation_);
+      } else {
+        const btTransform& now = body->bt->getWorldTransform();
+        Pose target;
+        target.rotation = rb->hasMoveRotation_ ? glm::normalize(rb->moveRotation_) : ToGlm(now.getRotation());
+        target.position = rb->hasMovePosition_ ? rb->movePosition_
+                                               : ToGlm(now.getOrigin()) - ToGlm(now.getRotation()) * body->offset;
+        // The interpolation transform keeps the old pose, so the step gives
+        // the body the velocity that takes it there.
+        body->bt->setWorldTransform(btTransform(ToBt(target.rotation), ToBt(target.position + target.rotation * body->offset)));
+        dynamics.updateSingleAabb(body->bt.get());
+        if (std::find(kinematicMoved.begin(), kinematicMoved.end(), body) == kinematicMoved.end()) {
+          kinematicMoved.push_back(body);
+        }
+      }
+      rb->hasMovePosition_ = false;
+      rb->hasMoveRotation_ = false;
+    }
+    moves.clear();
+  }
+
+  // Building a body never moves it between these lists, so they can be walked by index.
+  for (std::size_t i = 0; i < dynamicBodies.size(); ++i) {
+    PhysicsBody& body = *dynamicBodies[i];
+    const SceneObject& object = *body.object;
+    const Transform& t = object.GetTransform();
+    if (t.LocalScale() != body.syncScale || object.Layer() != body.layer) {
+      Build(body);
+    } else if (t.LocalPosition() != body.syncPosition || t.LocalRotation() != body.syncRotation) {
+      Teleport(body);
+    }
+    if (beforeStep) body.velocityBefore = ToGlm(body.bt->getLinearVelocity());
+  }
+  for (std::size_t i = 0; i < drivenBodies.size(); ++i) {
+    PhysicsBody& body = *drivenBodies[i];
+    if (std::find(kinematicMoved.begin(), kinematicMoved.end(), &body) != kinematicMoved.end()) continue;
+    Pose pose = ObjectPose(*body.object);
+    bool moved = pose.position != body.syncPosition || pose.rotation != body.syncRotation;
+    if (pose.scale != body.syncScale || body.object->Layer() != body.layer) {
+      if (moved) body.movedByCode = true;
+      Build(body);
+    } else if (moved) {
+      MoveDriven(body, pose);
+    }
+  }
+}
+
+void PhysicsWorldImpl::Teleport(PhysicsBody& body) {
+  const Transform& t = body.object->GetTransform();
+  Pose pose = ObjectPose(*body.object);
+  btTransform transform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * body.offset));
+  body.bt->setWorldTransform(transform);
+  body.bt->setInterpolationWorldTransform(transform);
+  body.bt->activate(true);
+  dynamics.updateSingleAabb(body.bt.get());
+  body.syncPosition = t.LocalPosition();
+  body.syncRotation = t.LocalRotation();
+}
+
+void PhysicsWorldImpl::MoveDriven(PhysicsBody& body, const Pose& pose) {
+  btRigidBody& bt = *body.bt;
+  btTransform transform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * body.offset));
+  if (!body.movedByCode) {
+    // A static collider moved by code pushes like a kinematic body from now on.
+    body.movedByCode = true;
+    btTransform old = bt.getWorldTransform();
+    dynamics.removeRigidBody(&bt);
+    bt.setCollisionFlags(bt.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    dynamics.addRigidBody(&bt);
+    bt.forceActivationState(DISABLE_DEACTIVATION);
+    bt.setInterpolationWorldTransform(old);
+  }
+  bt.setWorldTransform(transform);
+  dynamics.updateSingleAabb(&bt);
+  body.syncPosition = pose.position;
+  body.syncRotation = pose.rotation;
+}
+
+void PhysicsWorldImpl::WriteBack() {
+  // Crowds share a parent: its inverse is worked out once per run of siblings.
+  const SceneObject* cachedParent = nullptr;
+  glm::mat4 parentInverse(1.0f);
+  glm::quat parentInverseRotation(1, 0, 0, 0);
+  for (PhysicsBody* b : dynamicBodies) {
+    btRigidBody& bt = *b->bt;
+    if (!bt.isActive()) continue;
+    const btTransform& transform = bt.getWorldTransform();
+    glm::quat rotation = ToGlm(transform.getRotation());
+    glm::vec3 position = ToGlm(transform.getOrigin()) - rotation * b->offset;
+    SceneObject& object = *b->object;
+    Transform& t = object.GetTransform();
+    const SceneObject* parent = object.Parent();
+    if (!parent) {
+      t.SetLocalPosition(position);
+      t.SetLocalRotation(rotation);
+    } else {
+      if (parent != cachedParent) {
+        cachedParent = parent;
+        parentInverse = parent->GetTransform().WorldToLocal();
+        parentInverseRotation = glm::inverse(parent->GetTransform().Rotation());
+      }
+      t.SetLocalPosition(glm::vec3(parentInverse * glm::vec4(position, 1.0f)));
+      t.SetLocalRotation(parentInverseRotation * rotation);
+    }
+    // Moving an object with children may move the cached parent's world.
+    if (object.ChildCount() > 0) cachedParent = nullptr;
+    b->syncPosition = t.LocalPosition();
+    b->syncRotation = t.LocalRotation();
+  }
+  for (PhysicsBody* b : kinematicMoved) {
+    const btTransform& transform = b->bt->getWorldTransform();
+    glm::quat rotation = ToGlm(transform.getRotation());
+    Transform& t = b->object->GetTransform();
+    t.SetPosition(ToGlm(transform.getOrigin()) - rotation * b->offset);
+    t.SetRotation(rotation);
+    Pose pose = ObjectPose(*b->object);
+    b->syncPosition = pose.position;
+    b->syncRotation = pose.rotation;
+  }
+  kinematicMoved.clear();
+}
+
+// --- Contacts
+
+void PhysicsWorldImpl::FindContacts() {
+  nextInside.clear();
+  nextTouching.clear();
+  int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    int points = m->getNumContacts();
+    if (points == 0) continue;
+    PhysicsBody* a = BodyOf(m->getBody0());
+    PhysicsBody* b = BodyOf(m->getBody1());
+    if (!a || !b) continue;
+    if (a->serial > b->serial) std::swap(a, b);
+    std::uint64_t key = PairKey(*a, *b);
+    if (a->trigger || b->trigger) {
+      // Overlapping bounds are not enough: a point must be inside.
+      for (int k = 0; k < points; ++k) {
+        if (m->getContactPoint(k).getDistance() < 0) {
+          nextInside.push_back({key, a, b, nullptr});
+          break;
+        }
+      }
+      // Old points linger and would make exits late; the next step finds fresh ones.
+      m->clearManifold();
+    } else {
+      // Bullet keeps a point while the surfaces are within 2 cm and closes
+      // such a gap within the step: a pair with a point is touching. The
+      // contact starts in the step that brings it (with the speed before it)
+      // and ends when the last point goes, so resting contacts do not flicker.
+      nextTouching.push_back({key, a, b, m});
+    }
+  }
+  SortUnique(nextInside);
+  SortUnique(nextTouching);
+
+  // The narrow phase skips pairs of sleeping (or static) bodies: they stay as they were.
+  carried.clear();
+  for (const BodyPair& p : inside) {
+    if (!p.a->bt->isActive() && !p.b->bt->isActive() && !Contains(nextInside, p.key)) carried.push_back(p);
+  }
+  if (!carried.empty()) {
+    nextInside.insert(nextInside.end(), carried.begin(), carried.end());
+    SortUnique(nextInside);
+  }
+
+  events.clear();
+  collisions.clear();
+  // Exits, then entries, then collision starts; each in key order.
+  for (const BodyPair& p : inside) {
+    if (!Contains(nextInside, p.key)) {
+      events.push_back({StepEvent::Exit, true, 0, p.a, p.b, p.key, -1});
+      --p.a->pairCount;
+      --p.b->pairCount;
+    }
+  }
+  for (const BodyPair& p : nextInside) {
+    if (!Contains(inside, p.key)) {
+      events.push_back({StepEvent::Entry, true, 0, p.a, p.b, p.key, -1});
+      ++p.a->pairCount;
+      ++p.b->pairCount;
+    }
+  }
+  for (const BodyPair& p : touching) {
+    if (!Contains(nextTouching, p.key)) {
+      --p.a->pairCount;
+      --p.b->pairCount;
+    }
+  }
+  for (BodyPair& p : nextTouching) {
+    if (!Contains(touching, p.key)) {
+      ++p.a->pairCount;
+      ++p.b->pairCount;
+      int index = static_cast<int>(collisions.size());
+      BuildCollision(*p.manifold, *p.a, *p.b);
+      BuildCollision(*p.manifold, *p.b, *p.a);
+      events.push_back({StepEvent::Collision, true, 0, p.a, p.b, p.key, index});
+    }
+    p.manifold = nullptr;
+  }
+  inside.swap(nextInside);
+  touching.swap(nextTouching);
+}
+
+void PhysicsWorldImpl::BuildCollision(const btPersistentManifold& m, PhysicsBody& self, PhysicsBody& other) {
+  bool selfFirst = BodyOf(m.getBody0()) == &self;
+  Collision c;
+  c.other = other.object;
+  c.otherRigidbody = other.rigidbody;
+  auto velocityOf = [](const PhysicsBody& b) {
+    return b.dynamic ? b.velocityBefore : ToGlm(b.bt->getLinearVelocity());
+  };
+  c.relativeVelocity = velocityOf(other) - velocityOf(self);
+  c.contactCount = std::min(m.getNumContacts(), Collision::MAX_CONTACTS);
+  int selfIndex = -1;
+  int otherIndex = -1;
+  for (int k = 0; k < c.contactCount; ++k) {
+    const btManifoldPoint& pt = m.getContactPoint(k);
+    ContactPoint& out = c.contacts[static_cast<std::size_t>(k)];
+    out.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    // Bullet's normal points from body 1 towards body 0.
+    out.normal = ToGlm(selfFirst ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
+    out.separation = pt.getDistance();
+    if (k == 0) {
+      selfIndex = selfFirst ? pt.m_index0 : pt.m_index1;
+      otherIndex = selfFirst ? pt.m_index1 : pt.m_index0;
+    }
+  }
+  c.collider = self.ColliderAt(self.colliders.size() > 1 ? selfIndex : 0);
+  c.otherCollider = other.ColliderAt(other.colliders.size() > 1 ? otherIndex : 0);
+  collisions.push_back(c);
+}
+
+// --- Calls
+
+void PhysicsWorldImpl::Deliver() {
+  // A call may take bodies out of the simulation; their events are then
+  // settled by OweExitsOf and skipped here. Nothing adds events meanwhile.
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    for (int side = 0; side < 2; ++side) {
+      StepEvent& e = events[i];
+      if (!e.live) break;
+      SceneObject& self = side == 0 ? *e.a->object : *e.b->object;
+      SceneObject& other = side == 0 ? *e.b->object : *e.a->object;
+      e.delivered = static_cast<std::uint8_t>(e.delivered | (1 << side));
+      switch (e.kind) {
+        case StepEvent::Exit: world.DispatchTriggerExited(self, other); break;
+        case StepEvent::Entry: world.DispatchTriggerEntered(self, other); break;
+        case StepEvent::Collision:
+          world.DispatchCollisionStarted(self, collisions[static_cast<std::size_t>(e.collision + side)]);
+          break;
+      }
+    }
+    events[i].live = false;
+  }
+  events.clear();
+  collisions.clear();
+}
+
+void PhysicsWorldImpl::OweExitsOf(PhysicsBody& body) {
+  auto owe = [this](PhysicsBody& to, PhysicsBody& from) { owed.push_back({to.object, from.object}); };
+  auto erasePair = [&](std::vector<BodyPair>& pairs, std::uint64_t key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, KeyLess);
+    if (it == pairs.end() || it->key != key) return;
+    --it->a->pairCount;
+    --it->b->pairCount;
+    pairs.erase(it);
+  };
+  // Calls of the current step not yet delivered: an entry half delivered is
+  // closed on the side that had it; an exit is finished at once.
+  for (StepEvent& e : events) {
+    if (!e.live || !Names(e, body)) continue;
+    e.live = false;
+    if (e.kind == StepEvent::Entry) {
+      if (e.delivered & 1) owe(*e.a, *e.b);
+      if (e.delivered & 2) owe(*e.b, *e.a);
+      erasePair(inside, e.key);
+    } else if (e.kind == StepEvent::Exit) {
+      if (!(e.delivered & 1)) owe(*e.a, *e.b);
+      if (!(e.delivered & 2)) owe(*e.b, *e.a);
+    }
+  }
+  if (body.pairCount == 0) return;
+  auto end = std::remove_if(inside.begin(), inside.end(), [&](const BodyPair& p) {
+    if (!Names(p, body)) return false;
+    owe(*p.a, *p.b);
+    owe(*p.b, *p.a);
+    --p.a->pairCount;
+    --p.b->pairCount;
+    return true;
+  });
+  inside.erase(end, inside.end());
+  end = std::remove_if(touching.begin(), touching.end(), [&](const BodyPair& p) {
+    if (!Names(p, body)) return false;
+    --p.a->pairCount;
+    --p.b->pairCount;
+    return true;
+  });
+  touching.erase(end, touching.end());
+  assert(body.pairCount == 0);
+}
+
+void PhysicsWorldImpl::PayOwedExits() {
+  // Calls made from here may cause more exits; they join the queue.
+  if (payingOwed) return;
+  payingOwed = true;
+  struct Reset {
+    PhysicsWorldImpl& impl;
+    ~Reset() {
+      impl.payingOwed = false;
+      impl.owed.clear();
+    }
+  } reset{*this};
+  for (std::size_t i = 0; i < owed.size(); ++i) {
+    OwedExit exit = owed[i];
+    SceneObject* to = exit.to.Get();
+    SceneObject* other = exit.other.Get();
+    // An object being destroyed has had its disabling calls already.
+    if (to && other && !world.IsBeingDestroyed(*to)) world.DispatchTriggerExited(*to, *other);
+  }
+}
+
+// --- Ray tests
+
+namespace {
+
+struct NearestHit final : btCollisionWorld::ClosestRayResultCallback {
+  NearestHit(const btVector3& from, const btVector3& to, std::uint32_t layers, bool hitTriggers)
+      : ClosestRayResultCallback(from, to), layerMask(layers), triggers(hitTriggers) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!b || ((layerMask >> b->layer) & 1u) == 0) return false;
+    return triggers || !b->trigger;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    // A compound shape reports which child was hit here.
+    childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+
+  std::uint32_t layerMask;
+  bool triggers;
+  int childIndex = -1;
+};
+
+}  // namespace
+
+// --- The public interface
+
+PhysicsWorld::PhysicsWorld() : world_(&World::Current()), impl_(std::make_unique<PhysicsWorldImpl>(*world_)) {
+  world_->AddSystem(this);
+}
+
+PhysicsWorld::~PhysicsWorld() { world_->RemoveSystem(this); }
+
+glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  impl_->gravity = gravity;
+  // Bodies that ignore gravity carry a flag that keeps them out of this.
+  impl_->dynamics.setGravity(ToBt(gravity));
+  for (PhysicsBody* b : impl_->dynamicBodies) b->bt->activate(true);
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  assert(a >= 0 && a < LAYER_COUNT && b >= 0 && b < LAYER_COUNT);
+  return ((impl_->masks[a] >> b) & 1u) != 0;
+}
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+  assert(a >= 0 && a < LAYER_COUNT && b >= 0 && b < LAYER_COUNT);
+  if (LayersCollide(a, b) == collide) return;
+  std::uint32_t bitA = 1u << a;
+  std::uint32_t bitB = 1u << b;
+  if (collide) {
+    impl_->masks[a] |= bitB;
+    impl_->masks[b] |= bitA;
+  } else {
+    impl_->masks[a] &= ~bitB;
+    impl_->masks[b] &= ~bitA;
+  }
+  // Pairs are filtered when they form: the bodies on these layers form theirs anew.
+  for (std::size_t i = 0; i < impl_->bodies.size(); ++i) {
+    PhysicsBody& body = *impl_->bodies[i];
+    if (body.layer == a || body.layer == b) impl_->Readd(body);
+  }
+}
+
+std::uint32_t PhysicsWorld::CollisionMask(int layer) const {
+  assert(layer >= 0 && layer < LAYER_COUNT);
+  return impl_->masks[layer];
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                                TriggerQuery triggers) {
+  PhysicsWorldImpl& impl = *impl_;
+  float length = glm::length(ray.direction);
+  if (!(maxDistance > 0) || !(length > 0) || !std::isfinite(length)) return std::nullopt;
+  impl.SyncTransforms(false);
+  if (impl.aabbsStale) {
+    impl.dynamics.updateAabbs();
+    impl.aabbsStale = false;
+  }
+  float distance = std::min(maxDistance, MAX_RAY_DISTANCE);
+  glm::vec3 direction = ray.direction / length;
+  btVector3 from = ToBt(ray.origin);
+  btVector3 to = ToBt(ray.origin + direction * distance);
+  NearestHit hit(from, to, layerMask, triggers == TriggerQuery::Collide);
+  impl.dynamics.rayTest(from, to, hit);
+  if (!hit.hasHit()) return std::nullopt;
+  const PhysicsBody* body = BodyOf(hit.m_collisionObject);
+  if (!body) return std::nullopt;
+  RaycastHit result;
+  result.point = ToGlm(hit.m_hitPointWorld);
+  result.normal = glm::normalize(ToGlm(hit.m_hitNormalWorld));
+  result.distance = hit.m_closestHitFraction * distance;
+  result.collider = body->ColliderAt(body->colliders.size() > 1 ? hit.childIndex : 0);
+  result.rigidbody = body->rigidbody;
+  result.object = body->object;
+  return result;
+}
+
+int PhysicsWorld::BodyCount() const { return impl_->simulated; }
+
+void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
+  if (phase == FramePhase::PhysicsStep) impl_->Step(dt);
+}
+
+}  // namespace platform

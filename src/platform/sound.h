@@ -1,0 +1,28 @@
+// A sound in memory: float samples read from a WAV file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Sound {
+  int sampleRate = 0;          // frames per second
+  int channels = 0;            // 1 (mono) or 2 (stereo, left first)
+  std::vector<float> samples;  // interleaved, -1..1
+
+  std::size_t FrameCount() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+  // Seconds.
+  float Duration() const {
+    return sampleRate > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(sampleRate) : 0.0f;
+  }
+
+  // Reads an uncompressed PCM WAV file, 8 or 16 bits, mono or stereo. Any
+  // other format is refused: false, and `error` says why.
+  static bool LoadWav(const std::string& path, Sound& out, std::string& error);
+  static bool LoadWavFromMemory(const std::uint8_t* data, std::size_t size, Sound& out, std::string& error);
+};
+
+}  // namespace platform

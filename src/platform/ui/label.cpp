@@ -1,0 +1,79 @@
+#include "platform/ui/label.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+namespace {
+
+Label::Measurer& InstalledMeasurer() {
+  static Label::Measurer measurer;
+  return measurer;
+}
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+const EnumNames TEXT_ALIGNMENT_NAMES{{"TopLeft", "TopCenter", "TopRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                      "BottomLeft", "BottomCenter", "BottomRight"},
+                                     {0, 1, 2, 3, 4, 5, 6, 7, 8}};
+
+std::vector<TextRun> Label::Runs() const {
+  if (richText) return ParseRichText(text, color, fontSize);
+  if (text.empty()) return {};
+  return {TextRun{text, color, fontSize, false, false}};
+}
+
+std::string Label::PlainText() const { return richText ? StripRichText(text) : text; }
+
+glm::vec2 Label::PreferredSize() const {
+  const Measurer& measurer = InstalledMeasurer();
+  return measurer ? measurer(*this) : ApproximateSize(*this);
+}
+
+void Label::SetMeasurer(Measurer measurer) { InstalledMeasurer() = std::move(measurer); }
+
+glm::vec2 Label::ApproximateSize(const Label& label) {
+  // Lines are as wide as the sum of their characters' advances at each
+  // run's size, and as high as their largest run.
+  float width = 0;
+  float height = 0;
+  float lineWidth = 0;
+  float lineSize = 0;
+  bool lineHasText = false;
+  auto endLine = [&]() {
+    width = std::max(width, lineWidth);
+    height += (lineHasText ? lineSize : label.fontSize) * LINE_HEIGHT;
+    lineWidth = 0;
+    lineSize = 0;
+    lineHasText = false;
+  };
+  std::vector<TextRun> runs = label.Runs();
+  if (runs.empty()) return {0, 0};
+  for (const TextRun& run : runs) {
+    for (char c : run.text) {
+      if (c == '\n') {
+        endLine();
+        continue;
+      }
+      if (IsContinuationByte(c)) continue;
+      lineWidth += run.size * APPROXIMATE_ADVANCE;
+      lineSize = std::max(lineSize, run.size);
+      lineHasText = true;
+    }
+  }
+  endLine();
+  return {width, height};
+}
+
+void Label::Describe(FieldVisitor& visitor) {
+  Graphic::Describe(visitor);
+  VisitField(visitor, "text", text);
+  VisitField(visitor, "fontSize", fontSize);
+  VisitEnumField(visitor, "alignment", alignment, TEXT_ALIGNMENT_NAMES);
+  VisitField(visitor, "richText", richText);
+  VisitField(visitor, "outlineColor", outlineColor);
+  VisitField(visitor, "outlineWidth", outlineWidth);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,75 @@
+// The user-interface system of a world: the layout pass, hit-testing and the
+// routing of pointer presses, and the list of what to draw.
+//
+// Drawing order is the depth-first order of each root canvas's hierarchy
+// (an object's graphics in component order, then its children in order),
+// canvases by sort order. Later is on top, and the topmost raycast target
+// under the pointer takes it. Inactive objects, disabled graphics, graphics
+// that are not raycast targets, graphics without a rectangle and everything
+// under a group that does not block the pointer take no presses.
+//
+// In the frame's Input phase the system lays out every canvas, then routes
+// the frame's touches (and the mouse, when it is not acting as a finger):
+// a touch that began is a press, one that ended a release (see pointer.h);
+// a canceled touch releases without a click. The layout runs again before
+// rendering.
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/world.h"
+
+namespace platform::ui {
+
+class Graphic;
+
+struct DrawItem {
+  const Graphic* graphic = nullptr;
+  // The graphic's whole rectangle in screen pixels: bottom-left, top-left,
+  // top-right, bottom-right (an image draws its DrawnFraction of it).
+  std::array<glm::vec3, 4> corners;
+  // The graphic's colour with the alpha of the groups above it.
+  Color color;
+};
+
+class UiSystem final : public FrameSystem {
+ public:
+  UiSystem();
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  static UiSystem& Get();
+
+  void OnPhase(FramePhase phase, float dt) override;
+
+  // Lays out every enabled root canvas now: layout drivers (fitters,
+  // sliders), then each element's place, parents before children.
+  static void UpdateLayout();
+  // The topmost raycast target under a screen point; null when none.
+  static Graphic* Raycast(glm::vec2 screen);
+  // Every raycast target under the point, topmost first.
+  static std::vector<Graphic*> RaycastAll(glm::vec2 screen);
+  // The visible graphics in drawing order (alpha 0 included).
+  static std::vector<DrawItem> DrawList();
+
+ private:
+  struct Press {
+    int pointerId = 0;
+    Handle<SceneObject> target;
+    glm::vec2 pressPosition{0, 0};
+  };
+
+  void RoutePointers();
+  void PointerDown(int pointerId, glm::vec2 position);
+  void PointerUp(int pointerId, glm::vec2 position, bool canceled);
+
+  World* world_;
+  std::vector<Press> presses_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,22 @@
+// The base of the level progress sliders: each slider starts afresh on every
+// level init while it is enabled.
+#pragma once
+
+#include "platform/component.h"
+
+namespace Hypercasual::Core {
+
+class ProgressSliderBase : public platform::Component {
+ public:
+  // Run on every OnLevelInit while enabled. Does nothing here.
+  virtual void Initialize() {}
+
+ protected:
+  ProgressSliderBase() = default;
+  ProgressSliderBase(const ProgressSliderBase&) = default;
+
+  void OnEnabled() override;
+  void OnDisabled() override;
+};
+
+}  // namespace Hypercasual::Core

@@ -1,0 +1,43 @@
+#include "ui/start_panel.h"
+
+#include <string>
+
+#include "core/input_panel.h"
+#include "core/level_manager.h"
+#include "core/score_manager.h"
+#include "platform/log.h"
+#include "platform/ui/panels.h"
+
+using Hypercasual::Core::InputPanel;
+
+void StartPanel::OnOpen() {
+  InputPanel* input = platform::ui::Panels::Get<InputPanel>();
+  if (!input) {
+    platform::Log::Warning(Owner().Path() + ": StartPanel finds no InputPanel, so no touch can start the level", this);
+    return;
+  }
+  input->OnInputStart.Subscribe(this, &StartPanel::OnInputStart);
+}
+
+void StartPanel::OnClose() {
+  if (InputPanel* input = platform::ui::Panels::Get<InputPanel>()) {
+    input->OnInputStart.Unsubscribe(this, &StartPanel::OnInputStart);
+  }
+}
+
+void StartPanel::OnInputStart(glm::vec2 position) {
+  (void)position;
+  Close();
+  if (LevelManager* levels = LevelManager::Instance()) levels->StartLevel();
+}
+
+void StartPanel::UpdateLayout() {
+  ScoreManager* scores = ScoreManager::Instance();
+  if (!scores || !BestScoreText) return;
+  BestScoreText->text = "Best: " + std::to_string(scores->BestScore());
+}
+
+void StartPanel::Describe(platform::FieldVisitor& visitor) {
+  Panel::Describe(visitor);
+  platform::VisitField(visitor, "BestScoreText", BestScoreText);
+}

@@ -1,0 +1,26 @@
+// The screen that waits for the player's first touch and starts the level.
+// It listens to the input panel from the beginning of its opening to the
+// beginning of its closing, so touches on the other screens start nothing.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+
+class StartPanel : public platform::ui::Panel {
+ public:
+  platform::Handle<platform::ui::Label> BestScoreText;
+
+  // Shows the best score; called from the scene (a control or an animation
+  // event), none of the screen's own hooks calls it.
+  void UpdateLayout();
+  // The first touch: closes the screen, then starts the level.
+  void OnInputStart(glm::vec2 position);
+
+  void Describe(platform::FieldVisitor& visitor) override;
+
+ protected:
+  void OnOpen() override;
+  void OnClose() override;
+};

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "physics_scene.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ray.h"
+#include "platform/render/camera.h"
+#include "platform/screen.h"
+
+namespace physics_test {
+namespace {
+
+using platform::Ray;
+using platform::TriggerQuery;
+using RaycastTest = PhysicsScene;
+
+TEST_F(RaycastTest, RayThroughAScreenPointHitsTheFloorWhereItMeetsIt) {
+  SceneObject& floor = Floor();
+  SceneObject& eye = world.CreateObject("Camera");
+  eye.GetTransform().SetPosition({0, 12, -6});
+  eye.GetTransform().SetEulerAngles({60, 0, 0});  // looking down the track
+  auto& camera = eye.AddComponent<platform::Camera>();
+  float w = static_cast<float>(platform::Screen::Width());
+  float h = static_cast<float>(platform::Screen::Height());
+
+  for (glm::vec2 pixel : {glm::vec2(w / 2, h / 2), glm::vec2(w * 0.9f, h * 0.3f), glm::vec2(w * 0.1f, h * 0.7f)}) {
+    SCOPED_TRACE(testing::Message() << "pixel " << pixel.x << ", " << pixel.y);
+    Ray ray = camera.ScreenPointToRay(pixel);
+    float along = -ray.origin.y / ray.direction.y;  // where the ray meets the plane y = 0
+    glm::vec3 expected = ray.GetPoint(along);
+    auto hit = Physics().Raycast(ray);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &floor);
+    EXPECT_EQ(hit->collider, floor.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit->point.x, expected.x, 1e-3f);
+    EXPECT_NEAR(hit->point.z, expected.z, 1e-3f);
+    EXPECT_NEAR(hit->point.y, 0, 1e-3f);
+    EXPECT_NEAR(hit->distance, along, 1e-3f);
+    EXPECT_GT(hit->normal.y, 0.999f);
+    // Right of the picture's centre is +x for this camera.
+    if (pixel.x > w / 2) {
+      EXPECT_GT(hit->point.x, 0.5f);
+    } else if (pixel.x < w / 2) {
+      EXPECT_LT(hit->point.x, -0.5f);
+    }
+  }
+}
+
+TEST_F(RaycastTest, TriggersLayersAndDistanceDecideWhatIsHit) {
+  constexpr int kDecor = 5;
+  SceneObject& floor = Floor();
+  SceneObject& zone = Zone({3, 5, 2}, {2, 2, 2});
+  SceneObject& decor = world.CreateObject("Decor");
+  decor.GetTransform().SetPosition({3, 8, 2});
+  decor.AddComponent<BoxCollider>();
+  decor.SetLayer(kDecor);
+  Ray down{{3, 10, 2}, {0, -1, 0}};
+  const std::uint32_t notDecor = ~(1u << kDecor);
+
+  struct Case {
+    const char* name;
+    float maxDistance;
+    std::uint32_t mask;
+    TriggerQuery triggers;
+    SceneObject* expected;
+    float distance;
+  };
+  const Case cases[] = {
+      {"nearest solid", 100, PhysicsWorld::ALL_LAYERS, TriggerQuery::Ignore, &decor, 1.5f},
+      {"its layer masked out", 100, notDecor, TriggerQuery::Ignore, &floor, 10},
+      {"triggers asked for", 100, notDecor, TriggerQuery::Collide, &zone, 4},
+      {"too short", 9.5f, notDecor, TriggerQuery::Ignore, nullptr, 0},
+      {"no layer", 100, 0, TriggerQuery::Collide, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto hit = Physics().Raycast(down, c.maxDistance, c.mask, c.triggers);
+    if (!c.expected) {
+      EXPECT_FALSE(hit);
+      continue;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->point.x, 3, 1e-3f);
+    EXPECT_NEAR(hit->point.y, 10 - c.distance, 1e-3f);
+  }
+}
+
+TEST_F(RaycastTest, SeesBodiesAndObjectsMovedByCodeWithoutWaitingForAStep) {
+  Floor();
+  SceneObject& ball = Ball({-5, 0.5f, 0});
+  Steps(1);
+  Ray down{{-5, 10, 0}, {0, -1, 0}};
+  auto hit = Physics().Raycast(down);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &ball);
+  EXPECT_EQ(hit->rigidbody, ball.GetComponent<Rigidbody>());
+  EXPECT_NEAR(hit->point.y, 1, 1e-3f);
+
+  SceneObject& post = world.CreateObject("Post");
+  post.AddComponent<BoxCollider>();
+  Steps(1);
+  post.GetTransform().SetPosition({6, 3, 0});
+  ball.GetTransform().SetPosition({-7, 0.5f, 0});
+  auto atPost = Physics().Raycast({{6, 10, 0}, {0, -1, 0}});
+  ASSERT_TRUE(atPost);
+  EXPECT_EQ(atPost->object, &post);
+  EXPECT_NEAR(atPost->distance, 6.5f, 1e-3f);
+  auto atBall = Physics().Raycast({{-7, 10, 0}, {0, -1, 0}});
+  ASSERT_TRUE(atBall);
+  EXPECT_EQ(atBall->object, &ball);
+}
+
+}  // namespace
+}  // namespace physics_test

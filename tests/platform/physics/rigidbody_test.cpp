@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "physics_scene.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "support/math_expect.h"
+
+namespace physics_test {
+namespace {
+
+using platform::ForceMode;
+using platform::RigidbodyConstraints;
+using test_support::VecNear;
+
+class RigidbodyTest : public PhysicsScene {
+ protected:
+  Rigidbody& FloatingBall(const glm::vec3& position, float mass = 1) {
+    auto& rb = *Ball(position).GetComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetMass(mass);
+    return rb;
+  }
+};
+
+TEST_F(RigidbodyTest, WrittenVelocityMovesTheBodyAndReadsBack) {
+  Rigidbody& rb = FloatingBall({1, 2, 3});
+  rb.SetVelocity({2, 0, -1});
+  Seconds(1);
+  EXPECT_TRUE(VecNear(rb.GetTransform().Position(), {3, 2, 2}, 1e-3f));
+  EXPECT_TRUE(VecNear(rb.Velocity(), {2, 0, -1}, 1e-5f));
+}
+
+TEST_F(RigidbodyTest, VelocityWrittenBeforeTheBodyIsSimulatedIsKept) {
+  // A template copy written to before its collider arrives, as a spawner might.
+  auto original = SceneObject::CreateTemplate("Runner");
+  original->AddComponent<Rigidbody>().SetUseGravity(false);
+  SceneObject& runner = world.Instantiate(*original);
+  runner.GetComponent<Rigidbody>()->SetVelocity({0, 0, 4});
+  runner.GetComponent<Rigidbody>()->AddForce({0, 0, 1}, ForceMode::VelocityChange);
+  EXPECT_EQ(Physics().BodyCount(), 0);
+  runner.AddComponent<SphereCollider>();
+  EXPECT_EQ(Physics().BodyCount(), 1);
+  Seconds(1);
+  EXPECT_NEAR(runner.GetTransform().Position().z, 5, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, ForceModesChangeTheVelocityByTheirRule) {
+  struct Case {
+    ForceMode mode;
+    float mass;
+    float push;
+    float expected;  // change of velocity, units/s
+  };
+  const float step = platform::Time::FIXED_DELTA_TIME;
+  const Case cases[] = {
+      {ForceMode::Force, 2, 10, 10 / 2.0f * step},
+      {ForceMode::Acceleration, 2, 10, 10 * step},
+      {ForceMode::Impulse, 2, 10, 10 / 2.0f},
+      {ForceMode::VelocityChange, 2, 10, 10},
+  };
+  std::vector<Rigidbody*> bodies;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    bodies.push_back(&FloatingBall({static_cast<float>(i) * 3, 0, 0}, cases[i].mass));
+    bodies.back()->AddForce({cases[i].push, 0, 0}, cases[i].mode);
+  }
+  // A force lasts one step: the second step adds nothing.
+  Steps(2);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(cases[i].mode));
+    EXPECT_NEAR(bodies[i]->Velocity().x, cases[i].expected, 1e-4f);
+  }
+}
+
+TEST_F(RigidbodyTest, GravityAndDragFollowTheirSettings) {
+  Rigidbody& falling = *Ball({0, 0, 0}).GetComponent<Rigidbody>();
+  Rigidbody& floating = FloatingBall({5, 0, 0});
+  Rigidbody& dragged = FloatingBall({10, 0, 0});
+  dragged.SetDrag(5);
+  dragged.SetVelocity({10, 0, 0});
+  Seconds(1);
+  EXPECT_NEAR(falling.Velocity().y, -9.81f, 1e-3f);
+  EXPECT_NEAR(falling.GetTransform().Position().y, -0.5f * 9.81f, 0.15f);
+  EXPECT_TRUE(VecNear(floating.GetTransform().Position(), {5, 0, 0}, 1e-6f));
+  EXPECT_NEAR(dragged.Velocity().x, 10 * std::pow(1 + 5 * 0.02f, -50.0f), 1e-3f);
+
+  floating.SetUseGravity(true);
+  falling.SetUseGravity(false);
+  Seconds(1);
+  EXPECT_NEAR(floating.Velocity().y, -9.81f, 1e-3f);
+  EXPECT_NEAR(falling.Velocity().y, -9.81f, 1e-3f) << "keeps its velocity, gains no more";
+}
+
+TEST_F(RigidbodyTest, FrozenAxesNeitherMoveNorTurn) {
+  Rigidbody& rail = *Ball({0, 3, 0}).GetComponent<Rigidbody>();
+  rail.SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+  rail.SetVelocity({1, 5, 0});
+  EXPECT_TRUE(VecNear(rail.Velocity(), {1, 0, 0}));
+  rail.AddForceAtPosition({0, 0, 20}, rail.GetTransform().Position() + glm::vec3(0.5f, 0, 0), ForceMode::Impulse);
+  Rigidbody& free = FloatingBall({5, 3, 0});
+  free.AddForceAtPosition({0, 0, 20}, free.GetTransform().Position() + glm::vec3(0.5f, 0, 0), ForceMode::Impulse);
+  Seconds(1);
+  EXPECT_NEAR(rail.GetTransform().Position().y, 3, 1e-6f);
+  EXPECT_GT(rail.GetTransform().Position().z, 10) << "the push still moves it";
+  EXPECT_TRUE(VecNear(rail.AngularVelocity(), {0, 0, 0}, 1e-6f));
+  EXPECT_NEAR(std::abs(rail.GetTransform().Rotation().w), 1, 1e-6f);
+  EXPECT_GT(glm::length(free.AngularVelocity()), 1) << "the same push turns a free body";
+}
+
+TEST_F(RigidbodyTest, WritingTheTransformPutsTheBodyThereKeepingItsVelocity) {
+  Rigidbody& rb = FloatingBall({0, 0, 0});
+  rb.SetVelocity({1, 0, 0});
+  Steps(5);
+  rb.GetTransform().SetPosition({-20, 4, 0});
+  Steps(1);
+  EXPECT_TRUE(VecNear(rb.GetTransform().Position(), {-20 + 0.02f, 4, 0}, 1e-4f));
+  EXPECT_TRUE(VecNear(rb.Velocity(), {1, 0, 0}));
+}
+
+TEST_F(RigidbodyTest, ChildBodyKeepsItsWorldPoseUnderAParent) {
+  SceneObject& crowd = world.CreateObject("Crowd");
+  crowd.GetTransform().SetPosition({10, 0, 0});
+  crowd.GetTransform().SetEulerAngles({0, 90, 0});
+  SceneObject& ball = Ball({12, 0, 0});
+  ball.SetParent(&crowd);
+  Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+  rb.SetUseGravity(false);
+  rb.SetVelocity({0, 0, 2});
+  Seconds(1);
+  EXPECT_TRUE(VecNear(ball.GetTransform().Position(), {12, 0, 2}, 1e-3f));
+  // Moving the parent does not drag a simulated body along.
+  crowd.GetTransform().SetPosition({0, 0, 0});
+  Seconds(1);
+  EXPECT_TRUE(VecNear(ball.GetTransform().Position(), {12, 0, 4}, 1e-3f));
+}
+
+TEST_F(RigidbodyTest, KinematicBodyStaysWhereCodePutsIt) {
+  Rigidbody& rb = *Ball({0, 5, 0}).GetComponent<Rigidbody>();
+  Seconds(0.5f);
+  rb.SetIsKinematic(true);
+  float y = rb.GetTransform().Position().y;
+  Seconds(1);
+  EXPECT_EQ(rb.GetTransform().Position().y, y);
+  rb.SetVelocity({3, 0, 0});
+  Steps(1);
+  EXPECT_EQ(rb.GetTransform().Position().x, 0) << "a kinematic body moves by code only";
+  rb.SetIsKinematic(false);
+  Seconds(0.5f);
+  EXPECT_LT(rb.GetTransform().Position().y, y - 1);
+}
+
+enum class Pusher { MovePosition, KinematicTransform, ColliderTransform };
+
+class PushTest : public RigidbodyTest, public ::testing::WithParamInterface<Pusher> {};
+
+TEST_P(PushTest, BodyMovedByCodePushesADynamicBody) {
+  Floor();
+  SceneObject& crate = Crate({0, 0.5f, 0});
+  SceneObject& pusher = world.CreateObject("Pusher");
+  pusher.GetTransform().SetPosition({-3, 0.5f, 0});
+  if (GetParam() != Pusher::ColliderTransform) pusher.AddComponent<Rigidbody>().SetIsKinematic(true);
+  pusher.AddComponent<BoxCollider>().SetSize({1, 1, 2});
+  Seconds(1);
+  ASSERT_NEAR(crate.GetTransform().Position().x, 0, 1e-3f);
+
+  // 2 units/s for 2 s: the pusher ends at x = 1, its front face at 1.5.
+  for (int i = 1; i <= 100; ++i) {
+    glm::vec3 target{-3 + 0.04f * static_cast<float>(i), 0.5f, 0};
+    if (GetParam() == Pusher::MovePosition) {
+      pusher.GetComponent<Rigidbody>()->MovePosition(target);
+    } else {
+      pusher.GetTransform().SetPosition(target);
+    }
+    Steps(1);
+  }
+  EXPECT_NEAR(pusher.GetTransform().Position().x, 1, 1e-4f) << "nothing pushes back";
+  EXPECT_GT(crate.GetTransform().Position().x, 1.9f);
+  EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+std::string PusherName(const ::testing::TestParamInfo<Pusher>& p) {
+  switch (p.param) {
+    case Pusher::MovePosition: return "MovePosition";
+    case Pusher::KinematicTransform: return "KinematicTransform";
+    case Pusher::ColliderTransform: return "ColliderTransform";
+  }
+  return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pushers, PushTest,
+                         ::testing::Values(Pusher::MovePosition, Pusher::KinematicTransform, Pusher::ColliderTransform),
+                         PusherName);
+
+TEST_F(RigidbodyTest, EverythingLeavesTheSimulationWithItsObjects) {
+  Floor();
+  SceneObject& a = Ball({0, 1, 0});
+  SceneObject& b = Crate({2, 1, 0});
+  b.AddComponent<SphereCollider>().SetIsTrigger(true);
+  Seconds(0.5f);
+  EXPECT_EQ(Physics().BodyCount(), 4);
+  world.Destroy(a);
+  world.Destroy(b);
+  world.Frame(0);
+  EXPECT_EQ(Physics().BodyCount(), 1);
+}
+
+}  // namespace
+}  // namespace physics_test

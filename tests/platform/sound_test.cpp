@@ -1,0 +1,85 @@
+#include "platform/sound.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/asset_folder.h"
+
+namespace platform {
+namespace {
+
+using test_support::WavBytes;
+
+bool Read(const std::string& bytes, Sound& sound, std::string& error) {
+  return Sound::LoadWavFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), sound, error);
+}
+
+TEST(SoundTest, PcmSamplesBecomeFloatsFromMinusOneToOne) {
+  Sound mono;
+  std::string error;
+  ASSERT_TRUE(Read(WavBytes(1, 16, 22050, {0, 16384, -32768, 32767}), mono, error)) << error;
+  EXPECT_EQ(mono.sampleRate, 22050);
+  EXPECT_EQ(mono.channels, 1);
+  EXPECT_EQ(mono.samples, (std::vector<float>{0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f}));
+
+  // 8-bit samples are unsigned around 128; stereo stays interleaved, left first.
+  Sound stereo;
+  ASSERT_TRUE(Read(WavBytes(2, 8, 8000, {128, 255, 0, 192}), stereo, error)) << error;
+  EXPECT_EQ(stereo.channels, 2);
+  EXPECT_EQ(stereo.FrameCount(), 2u);
+  EXPECT_EQ(stereo.samples, (std::vector<float>{0.0f, 127.0f / 128.0f, -1.0f, 0.5f}));
+  EXPECT_FLOAT_EQ(stereo.Duration(), 2.0f / 8000.0f);
+}
+
+TEST(SoundTest, OtherChunksArePassedIncludingTheirPadByte) {
+  // A 3-byte chunk is stored with one pad byte; reading must skip it.
+  const std::string list = std::string("LIST") + std::string("\x03\x00\x00\x00", 4) + "abc" + std::string(1, '\0');
+  Sound sound;
+  std::string error;
+  ASSERT_TRUE(Read(WavBytes(1, 16, 8000, {1000, -1000}, 1, list), sound, error)) << error;
+  EXPECT_EQ(sound.samples.size(), 2u);
+}
+
+TEST(SoundTest, OtherFormatsAreRefusedWithAReason) {
+  std::string truncated = WavBytes(1, 16, 8000, {1, 2, 3, 4});
+  truncated.resize(truncated.size() - 3);
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"not RIFF", "hello, this is not a sound", "not a WAV file"},
+      {"floating point", WavBytes(1, 32, 8000, {0, 0}, 3), "floating point samples (format 3) are not supported"},
+      {"mu-law", WavBytes(1, 8, 8000, {0}, 7), "mu-law samples (format 7) are not supported"},
+      {"24-bit", WavBytes(1, 24, 8000, {}), "24-bit samples are not supported"},
+      {"three channels", WavBytes(3, 16, 8000, {}), "3 channels are not supported"},
+      {"no sample rate", WavBytes(1, 16, 0, {}), "a sample rate of 0 Hz is not supported"},
+      {"data cut short", truncated, "the data chunk runs past the end of the file"},
+      {"no data", WavBytes(1, 16, 8000, {}).substr(0, 36), "no sample data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sound sound;
+    std::string error;
+    EXPECT_FALSE(Read(c.bytes, sound, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(SoundTest, EveryCutOfAFileIsReadOrRefusedSafely) {
+  const std::string bytes = WavBytes(2, 16, 8000, {1, 2, 3, 4, 5, 6});
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    Sound sound;
+    std::string error;
+    if (Read(bytes.substr(0, cut), sound, error)) {
+      EXPECT_LE(sound.samples.size(), 6u);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,25 @@
+// The smallest world a tween test needs: one object, frames of 1/60 s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/scene_object.h"
+#include "platform/tween/tweens.h"
+#include "platform/world.h"
+
+namespace platform::tween_test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class TweenTest : public ::testing::Test {
+ protected:
+  void Frames(int count, float dt = kFrame) {
+    for (int i = 0; i < count; ++i) world.Frame(dt);
+  }
+
+  World world;
+  SceneObject& object = world.CreateObject("A");
+  Transform& transform = object.GetTransform();
+};
+
+}  // namespace platform::tween_test
