@@ -1,7 +1,12 @@
 #include "app/register_types.h"
 
+#include "core/camera_manager.h"
+#include "core/camera_target.h"
 #include "core/level_info.h"
 #include "core/level_manager.h"
+#include "core/score_manager.h"
+#include "core/target_manager.h"
+#include "feedback/haptic_manager.h"
 #include "generation/collector.h"
 #include "generation/collector_modifier.h"
 #include "generation/default_generator.h"
@@ -15,7 +20,17 @@
 #include "generation/level_provider.h"
 #include "generation/mosaic_object_generator.h"
 #include "generation/template_bounded_field_instantiator.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/type_registry.h"
+#include "services/ad_manager.h"
+#include "services/analytics_manager.h"
 #include "utilities/debug.h"
 #include "utilities/transform_shifter.h"
 
@@ -31,6 +46,27 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<TransformScaleShifter>("TransformScaleShifter");
   TypeRegistry::RegisterComponent<TransformPRSShifter>("TransformPRSShifter");
   TypeRegistry::RegisterComponent<Hypercasual::Experimental::Debugger>("Debugger");
+  TypeRegistry::RegisterComponent<ScoreManager>("ScoreManager");
+  TypeRegistry::RegisterComponent<Hypercasual::Core::CameraManager>("CameraManager");
+  TypeRegistry::RegisterComponent<Hypercasual::Core::TargetManager>("TargetManager");
+  TypeRegistry::RegisterComponent<Hypercasual::Core::CameraTarget>("CameraTarget");
+  TypeRegistry::RegisterComponent<HapticManager>("HapticManager");
+  TypeRegistry::RegisterComponent<AdManager>("AdManager");
+  TypeRegistry::RegisterComponent<AnalyticsManager>("AnalyticsManager");
+  // Rendering data.
+  {
+    namespace render = platform;
+    TypeRegistry::RegisterComponent<render::Camera>("Camera");
+    TypeRegistry::RegisterComponent<render::Light>("Light");
+    TypeRegistry::RegisterComponent<render::MeshRenderer>("MeshRenderer");
+    TypeRegistry::RegisterComponent<render::SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    TypeRegistry::RegisterComponent<render::ParticleRenderer>("ParticleRenderer");
+    TypeRegistry::RegisterComponent<render::SpriteRenderer>("SpriteRenderer");
+    TypeRegistry::RegisterComponent<render::TrailRenderer>("TrailRenderer");
+    TypeRegistry::RegisterComponent<render::ParticleEffect>("ParticleEffect");
+    TypeRegistry::RegisterComponent<render::Animator>("Animator");
+    TypeRegistry::RegisterDataAsset<render::Material>("Material");
+  }
   // Level generation.
   {
     namespace gen = Hypercasual::Core;

@@ -65,4 +65,9 @@ class LevelGenerationManager final
   // Finds the generator, registers the singleton, then initialises the
   // provider (seeding the level selector) and the generator.
   void OnCreated() override;
+
+ private:
+  // Reached through IGenerationManager only: on this manager a number names
+  // a level, which is what GenerateLevel(level) builds.
+  void Generate(int quantity) override { GenerationManagerBase::Generate(quantity); }
 };

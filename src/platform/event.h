@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,13 +23,16 @@ class Event {
   Event(const Event&) {}
   Event& operator=(const Event&) { return *this; }
 
-  template <class C>
-  void Subscribe(C* object, void (C::*member)(Args...)) {
-    handlers_.push_back({[object, member](Args... args) { (object->*member)(args...); }, Key(object, member), 0});
+  // `member` may belong to a base class of the object's class.
+  template <class C, class B, class = std::enable_if_t<std::is_base_of_v<B, C>>>
+  void Subscribe(C* object, void (B::*member)(Args...)) {
+    B* target = object;
+    handlers_.push_back({[target, member](Args... args) { (target->*member)(args...); }, Key(target, member), 0});
   }
-  template <class C>
-  void Unsubscribe(C* object, void (C::*member)(Args...)) {
-    RemoveLast(Key(object, member));
+  template <class C, class B, class = std::enable_if_t<std::is_base_of_v<B, C>>>
+  void Unsubscribe(C* object, void (B::*member)(Args...)) {
+    B* target = object;
+    RemoveLast(Key(target, member));
   }
 
   // A free-standing handler; the returned token removes it.

@@ -80,7 +80,7 @@ bool PhysicsWorldImpl::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroa
 }
 
 bool PhysicsWorldImpl::PairAllowed(const PhysicsBody& a, const PhysicsBody& b) const {
-
+  if (a.object == b.object) return false;
   if (((masks[a.layer] >> b.layer) & 1u) == 0) return false;
   BodyRole ra = a.Role();
   BodyRole rb = b.Role();

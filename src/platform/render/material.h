@@ -14,11 +14,13 @@
 
 #include "platform/color.h"
 #include "platform/fields.h"
+#include "platform/data_asset.h"
 #include "platform/object.h"
 
 namespace platform {
 
-class Material final : public Object, public Serializable {
+// A data asset, so scenes and templates can share materials authored as files.
+class Material final : public DataAsset {
  public:
   static constexpr const char* BASE_COLOR = "_BaseColor";
   static constexpr const char* EMISSION_COLOR = "_EmissionColor";

@@ -13,6 +13,8 @@
 //
 // A panel is a group (group.h): while closed it is invisible (alpha 0) and
 // takes no presses, from the moment closing begins until opening begins.
+// Its object stays active, so it keeps its subscriptions and its registry
+// entry while closed.
 // Panels open at start (`openOnStart`) open on their first frame, after
 // every panel of the scene has been registered, without animation.
 // Opening an `exclusive` panel closes the other open exclusive panels.

@@ -35,8 +35,9 @@ class ContactLog final : public Component {
   int exits = 0;
   std::vector<std::string> calls;  // "+Other", "-Other", "*Other"
   std::vector<Collision> collisions;
-  // Runs after an entry is logged.
+  // Run after an entry or an exit is logged.
   std::function<void(SceneObject& other)> onEntered;
+  std::function<void(SceneObject& other)> onExited;
 
  protected:
   void OnTriggerEntered(SceneObject& other) override {
@@ -49,6 +50,7 @@ class ContactLog final : public Component {
     --inside;
     ++exits;
     calls.push_back("-" + other.Name());
+    if (onExited) onExited(other);
   }
   void OnCollisionStarted(const Collision& collision) override {
     calls.push_back("*" + collision.Other().Name());

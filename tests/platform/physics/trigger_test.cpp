@@ -7,6 +7,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/world.h"
 #include "physics_scene.h"
+#include "support/recorder.h"
 
 namespace physics_test {
 namespace {
@@ -65,6 +66,9 @@ TEST_P(LeavingZoneTest, ColliderLeavingTheSimulationExitsAtOnce) {
   SceneObject& parent = world.CreateObject("Parent");
   SceneObject& ball = FloatingBall({0, 0, 0}, "Ball");
   ball.SetParent(&parent);
+  // Outlives the ball, to show what it heard, and in what order, until its end.
+  auto heard = std::make_shared<test_support::CallLog>();
+  ball.AddComponent<test_support::Recorder>(heard);
   SceneObject& other = FloatingBall({1.2f, 0, 0}, "Other");
   Steps(1);
   ASSERT_EQ(Log(zone).inside, 2);
@@ -81,9 +85,8 @@ TEST_P(LeavingZoneTest, ColliderLeavingTheSimulationExitsAtOnce) {
     // Destruction waits for the end of the frame; the frame's step still sees it.
     EXPECT_EQ(Log(zone).inside, 2);
     world.Frame(0);
-  } else {
-    EXPECT_EQ(Log(ball).inside, c.ownObjectGetsExit ? 0 : 1);
   }
+  EXPECT_EQ(heard->Count("Ball.OnTriggerExited(Zone)"), c.ownObjectGetsExit ? 1 : 0);
   EXPECT_EQ(Log(zone).inside, 1);
   EXPECT_EQ(Log(zone).calls, (Calls{"+Ball", "+Other", "-Ball"}));
   Steps(5);
@@ -147,6 +150,22 @@ TEST_F(TriggerTest, CallThatTakesABodyOutDuringTheEntriesKeepsCountsTrue) {
   EXPECT_TRUE(Log(b).calls.empty());
 }
 
+TEST_F(TriggerTest, CallThatTakesABodyOutDuringTheExitsStillDeliversItsExit) {
+  SceneObject& zone = Zone({0, 0, 0}, {6, 2, 2});
+  SceneObject& a = FloatingBall({-2, 0, 0}, "A");
+  SceneObject& b = FloatingBall({2, 0, 0}, "B");
+  Steps(1);
+  ASSERT_EQ(Log(zone).inside, 2);
+  Log(zone).onExited = [&](SceneObject& other) {
+    if (&other == &a) b.SetActive(false);
+  };
+  a.GetTransform().SetPosition({-20, 0, 0});
+  b.GetTransform().SetPosition({20, 0, 0});
+  Steps(1);
+  EXPECT_EQ(Log(zone).calls, (Calls{"+A", "+B", "-A", "-B"}));
+  EXPECT_EQ(Log(zone).inside, 0);
+}
+
 TEST_F(TriggerTest, ObjectDestroyedByItsEntryLeavesAtTheEndOfTheFrame) {
   Floor();
   SceneObject& hole = Zone({0, 0.5f, 0}, {2, 1, 2}, "Hole");
@@ -178,23 +197,26 @@ TEST_F(TriggerTest, OnlyBodiesTheSimulationOrCodeMovesReport) {
 
 TEST_F(TriggerTest, ZoneOnABodyRidesWithItAndIgnoresItsOwnBody) {
   Floor();
-  // Like the log: a rigid body with a solid box and a trigger zone above it.
+  // Like the log: a rigid body with a solid box and a wider trigger zone
+  // around it that stops short of the floor.
   SceneObject& log = Crate({0, 0.5f, 0}, {2, 1, 2}, "Log");
   auto& zone = log.AddComponent<BoxCollider>();
   zone.SetIsTrigger(true);
-  zone.SetSize({2, 1, 2});
-  zone.SetCenter({0, 1.5f, 0});
+  zone.SetSize({4, 0.8f, 4});
+  zone.SetCenter({0, 0.2f, 0});
   log.GetComponent<Rigidbody>()->SetVelocity({2, 0, 0});
-  Log(log);
   Seconds(1);
   EXPECT_EQ(Log(log).calls, (Calls{"*Floor"}));
   EXPECT_EQ(zone.AttachedRigidbody(), log.GetComponent<Rigidbody>());
+  float x = log.GetTransform().Position().x;
+  ASSERT_GT(x, 0.1f) << "the log slid before friction stopped it";
 
-  glm::vec3 top = log.GetTransform().Position() + glm::vec3(0, 2, 0);
-  SceneObject& ball = Ball(top + glm::vec3(0, 3, 0));
+  // Beside the log's body, inside its zone, wherever the log has gone.
+  SceneObject& ball = Ball({x + 1.7f, 3, 0});
   Seconds(1);
-  EXPECT_EQ(Log(log).inside, 1) << "the ball resting inside the zone on top of the log";
-  EXPECT_EQ(Log(ball).calls.front(), "+Log");
+  EXPECT_EQ(Log(log).calls, (Calls{"*Floor", "+Ball"}));
+  EXPECT_EQ(Log(log).inside, 1);
+  EXPECT_EQ(Log(ball).calls, (Calls{"+Log", "*Floor"}));
 }
 
 struct SwitchCase {

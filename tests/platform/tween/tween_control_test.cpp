@@ -136,7 +136,7 @@ TEST_F(TweenControlTest, RestartReplaysTheDelayUnlessToldNotTo) {
 
 // A counter shown on screen and counted toward new values by one reused
 // integer tween, as a score display does.
-class CountingTest : public TweenControlTest {
+class TweenCountingTest : public TweenControlTest {
  protected:
   int shown = 10;
   std::vector<int> written;
@@ -152,7 +152,7 @@ class CountingTest : public TweenControlTest {
   }
 };
 
-TEST_F(CountingTest, AChangeMidwayContinuesFromTheNumberShown) {
+TEST_F(TweenCountingTest, AChangeMidwayContinuesFromTheNumberShown) {
   CountTo(40);
   Frames(9);
   const int midway = shown;
@@ -167,7 +167,7 @@ TEST_F(CountingTest, AChangeMidwayContinuesFromTheNumberShown) {
   for (std::size_t i = 1; i < written.size(); ++i) EXPECT_GE(written[i], written[i - 1]);
 }
 
-TEST_F(CountingTest, AKeptTweenCountsAgainAfterCompleting) {
+TEST_F(TweenCountingTest, AKeptTweenCountsAgainAfterCompleting) {
   CountTo(40);
   Frames(30);
   EXPECT_EQ(shown, 40);
