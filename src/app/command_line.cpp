@@ -20,13 +20,20 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 
 std::string UsageText() {
   return "usage: logjam [options]\n"
-         "  --headless        play without a window (for tests, balancing, benchmarks)\n"
-         "  --levels N        headless: levels to play before quitting (default 1)\n"
-         "  --prefs PATH      preference file (default: the player's own file in a window,\n"
-         "                    nothing on disk when headless)\n"
-         "  --seed N          seed of the shared random generator (default 0)\n"
-         "  --version         print the version\n"
-         "  --help            print this text\n";
+         "  (no options)          play in a window; the mouse is the finger\n"
+         "  --headless            play without a window, at a fixed 1/60 s a frame\n"
+         "  --autoplay            a built-in player holds and steers the finger\n"
+         "  --levels N            quit after N completed levels\n"
+         "  --seed N              seed of the shared random generator (default 0)\n"
+         "  --prefs FILE          preference file (default: the player's own file in a\n"
+         "                        window, nothing kept on disk when headless)\n"
+         "  --assets DIR          the assets folder\n"
+         "  --summary             one JSON line per completed level on standard output\n"
+         "  --screenshot FILE     window: write a PNG after --frames N frames, then quit\n"
+         "  --frames N            frames before the screenshot\n"
+         "  --check-assets        check every asset file; exit 1 with the faults if any\n"
+         "  --version             print the version\n"
+         "  --help                print this text\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -42,38 +49,63 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
-    std::string text;
-    long long number = 0;
+    auto path = [&](std::string& out, const char* what) {
+      if (!value(out)) return false;
+      if (out.empty()) {
+        result.error = arg + " needs " + what;
+        return false;
+      }
+      return true;
+    };
+    auto number = [&](long long min, long long max, long long& out) {
+      std::string text;
+      if (!value(text)) return false;
+      if (!ParseInt(text, min, max, out)) {
+        result.error = arg + " expects a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                       ", got \"" + text + "\"";
+        return false;
+      }
+      return true;
+    };
+    long long n = 0;
     if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--summary") {
+      o.summary = true;
+    } else if (arg == "--check-assets") {
+      o.checkAssets = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--version") {
       o.version = true;
     } else if (arg == "--prefs") {
-      if (!value(o.prefsPath)) return result;
-      if (o.prefsPath.empty()) {
-        result.error = "--prefs needs a file path";
-        return result;
-      }
+      if (!path(o.prefsPath, "a file path")) return result;
+    } else if (arg == "--assets") {
+      if (!path(o.assetsPath, "a folder")) return result;
+    } else if (arg == "--screenshot") {
+      if (!path(o.screenshotPath, "a file path")) return result;
     } else if (arg == "--seed") {
-      if (!value(text)) return result;
-      if (!ParseInt(text, 0, 4294967295LL, number)) {
-        result.error = "--seed expects a whole number from 0 to 4294967295, got \"" + text + "\"";
-        return result;
-      }
-      o.seed = static_cast<std::uint32_t>(number);
+      if (!number(0, 4294967295LL, n)) return result;
+      o.seed = static_cast<std::uint32_t>(n);
     } else if (arg == "--levels") {
-      if (!value(text)) return result;
-      if (!ParseInt(text, 1, 1000000, number)) {
-        result.error = "--levels expects a whole number from 1 to 1000000, got \"" + text + "\"";
-        return result;
-      }
-      o.levels = static_cast<int>(number);
+      if (!number(1, 1000000, n)) return result;
+      o.levels = static_cast<int>(n);
+    } else if (arg == "--frames") {
+      if (!number(1, 100000000, n)) return result;
+      o.frames = static_cast<int>(n);
     } else {
       result.error = "unknown option \"" + arg + "\"";
       return result;
     }
+  }
+  if (!o.screenshotPath.empty() && o.headless) {
+    result.error = "--screenshot needs the window; it cannot go with --headless";
+  } else if (!o.screenshotPath.empty() && o.frames == 0) {
+    result.error = "--screenshot needs --frames N";
+  } else if (o.frames > 0 && o.screenshotPath.empty()) {
+    result.error = "--frames goes with --screenshot FILE";
   }
   return result;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,13 +9,21 @@ namespace app {
 
 struct Options {
   bool headless = false;
+  bool autoplay = false;
+  bool summary = false;
+  bool checkAssets = false;
   bool help = false;
   bool version = false;
   // Preference file; empty: the player's own file in a window, memory only headless.
   std::string prefsPath;
+  // The assets folder; empty: the one found beside the program or in the source tree.
+  std::string assetsPath;
   std::uint32_t seed = 0;
-  // Levels the headless run plays before it quits.
-  int levels = 1;
+  // Quit after this many completed levels; 0: play on.
+  int levels = 0;
+  // Window: write a PNG after frame `frames`, then quit.
+  std::string screenshotPath;
+  int frames = 0;
 };
 
 struct ParseResult {

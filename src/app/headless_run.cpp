@@ -18,10 +18,11 @@ int RunHeadless(const Options& options, const std::function<void(const std::stri
   settings.seed = options.seed;
   platform::World world(settings);
 
+  const int levels = options.levels > 0 ? options.levels : 1;
   world.LoadScene("Main", [&](platform::Scene& scene) {
     scene.CreateObject("LevelManager").AddComponent<LevelManager>();
     auto& player = scene.CreateObject("LevelLoopPlayer").AddComponent<LevelLoopPlayer>();
-    player.levels = options.levels;
+    player.levels = levels;
     player.report = report;
   });
   if (LevelManager* manager = LevelManager::Instance()) {
@@ -30,7 +31,7 @@ int RunHeadless(const Options& options, const std::function<void(const std::stri
 
   const float frameTime = 1.0f / 60.0f;
   // Each level takes under two seconds of game time; the cap only stops a run that went wrong.
-  const long long maxFrames = 600LL * options.levels + 600;
+  const long long maxFrames = 600LL * levels + 600;
   long long frames = 0;
   while (!world.QuitRequested() && frames < maxFrames) {
     world.Frame(frameTime);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/asset_check.h"
 #include "app/headless_run.h"
 #include "logjam/config.h"
 
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::printf("logjam %s\n", platform::config::kVersion);
     return 0;
+  }
+  if (options.checkAssets) {
+    return app::CheckAssets(options.assetsPath.empty() ? std::string("assets") : options.assetsPath,
+                            [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   }
   if (!options.headless) {
     std::fprintf(stderr, "logjam: this build has no window yet; run it with --headless\n");

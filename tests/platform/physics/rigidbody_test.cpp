@@ -14,6 +14,7 @@ namespace {
 using platform::ForceMode;
 using platform::RigidbodyConstraints;
 using test_support::VecNear;
+using Calls = std::vector<std::string>;
 
 class RigidbodyTest : public PhysicsScene {
  protected:
@@ -134,6 +135,23 @@ TEST_F(RigidbodyTest, ChildBodyKeepsItsWorldPoseUnderAParent) {
   crowd.GetTransform().SetPosition({0, 0, 0});
   Seconds(1);
   EXPECT_TRUE(VecNear(ball.GetTransform().Position(), {12, 0, 4}, 1e-3f));
+}
+
+TEST_F(RigidbodyTest, ColliderOnAChildMovesWithTheBodyWithoutPushingIt) {
+  Rigidbody& rb = FloatingBall({0, 0, 0});
+  SceneObject& hat = rb.Owner().CreateChild("Hat");
+  hat.GetTransform().SetLocalPosition({0, 0.6f, 0});
+  hat.AddComponent<BoxCollider>().SetSize({0.6f, 0.6f, 0.6f});
+  // In the hat's way only: the hat's front face reaches it at x = 1.5 after 0.6 s.
+  SceneObject& wall = Crate({2, 0.85f, 0}, {1, 0.6f, 1}, "Wall");
+  wall.GetComponent<Rigidbody>()->SetUseGravity(false);
+  Seconds(0.5f);
+  EXPECT_TRUE(VecNear(rb.GetTransform().Position(), {0, 0, 0}, 1e-5f)) << "overlapping its own child's collider";
+  rb.SetVelocity({2, 0, 0});
+  Seconds(1.5f);
+  EXPECT_GT(wall.GetTransform().Position().x, 2.5f) << "the hat, carried along, pushes what it meets";
+  EXPECT_EQ(Log(wall).calls, (Calls{"*Hat"}));
+  EXPECT_TRUE(Log(rb.Owner()).calls.empty()) << "the ball never meets its own hat";
 }
 
 TEST_F(RigidbodyTest, KinematicBodyStaysWhereCodePutsIt) {
