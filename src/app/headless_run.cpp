@@ -1,30 +1,24 @@
 #include "app/headless_run.h"
 
-#include <memory>
-
+#include "app/game_session.h"
 #include "app/level_loop_player.h"
 #include "core/level_manager.h"
 #include "platform/log.h"
-#include "platform/world.h"
 
 namespace app {
 
 int RunHeadless(const Options& options, const std::function<void(const std::string&)>& report) {
-  // A headless run never touches the player's own file unless told to.
-  auto prefs = options.prefsPath.empty() ? std::make_shared<platform::PreferenceStore>()
-                                         : std::make_shared<platform::PreferenceStore>(options.prefsPath);
-  platform::WorldSettings settings;
-  settings.preferences = prefs;
-  settings.seed = options.seed;
-  platform::World world(settings);
-
+  GameSession session(options, false);
+  std::string error;
+  if (!session.Start(error)) {
+    platform::Log::Error(error);
+    return 1;
+  }
+  platform::World& world = session.World();
   const int levels = options.levels > 0 ? options.levels : 1;
-  world.LoadScene("Main", [&](platform::Scene& scene) {
-    scene.CreateObject("LevelManager").AddComponent<LevelManager>();
-    auto& player = scene.CreateObject("LevelLoopPlayer").AddComponent<LevelLoopPlayer>();
-    player.levels = levels;
-    player.report = report;
-  });
+  auto& player = world.CreateObject("LevelLoopPlayer").AddComponent<LevelLoopPlayer>();
+  player.levels = levels;
+  player.report = report;
   if (LevelManager* manager = LevelManager::Instance()) {
     report("starting at level " + std::to_string(manager->Level()));
   }
@@ -43,7 +37,7 @@ int RunHeadless(const Options& options, const std::function<void(const std::stri
     platform::Log::Error("the headless run did not finish its levels");
     return 1;
   }
-  if (!prefs->IsMemoryOnly() && prefs->HasPendingChanges()) return 1;
+  if (!session.Preferences().IsMemoryOnly() && session.Preferences().HasPendingChanges()) return 1;
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/camera_manager.h"
 #include "core/camera_target.h"
+#include "core/input_manager.h"
+#include "core/input_panel.h"
 #include "core/level_info.h"
 #include "core/level_manager.h"
 #include "core/score_manager.h"
@@ -31,6 +33,17 @@
 #include "platform/type_registry.h"
 #include "services/ad_manager.h"
 #include "services/analytics_manager.h"
+#include "ui/advanced_content_size_fitter.h"
+#include "ui/fill_progress_slider.h"
+#include "ui/level_progress_panel.h"
+#include "ui/lose_panel.h"
+#include "ui/race_indicator_behaviour.h"
+#include "ui/race_progress_slider.h"
+#include "ui/score_panel.h"
+#include "ui/stage_indicator_behaviour.h"
+#include "ui/stage_progress_slider.h"
+#include "ui/start_panel.h"
+#include "ui/win_panel.h"
 #include "utilities/debug.h"
 #include "utilities/transform_shifter.h"
 
@@ -92,6 +105,23 @@ void RegisterTypes() {
     TypeRegistry::RegisterDataAsset<gen::LevelCatalogue>("LevelCatalogue");
     TypeRegistry::RegisterDataAsset<gen::LevelSelectorAdapter>("LevelSelectorAdapter");
     TypeRegistry::RegisterDataAsset<gen::DefaultPositionerAdapter>("DefaultPositionerAdapter");
+  }
+  // Input and screens.
+  {
+    namespace core = Hypercasual::Core;
+    TypeRegistry::RegisterComponent<InputManager>("InputManager");
+    TypeRegistry::RegisterComponent<core::InputPanel>("InputPanel");
+    TypeRegistry::RegisterComponent<StartPanel>("StartPanel");
+    TypeRegistry::RegisterComponent<WinPanel>("WinPanel");
+    TypeRegistry::RegisterComponent<LosePanel>("LosePanel");
+    TypeRegistry::RegisterComponent<core::ScorePanel>("ScorePanel");
+    TypeRegistry::RegisterComponent<core::AdvancedContentSizeFitter>("AdvancedContentSizeFitter");
+    TypeRegistry::RegisterComponent<core::LevelProgressPanel>("LevelProgressPanel");
+    TypeRegistry::RegisterComponent<core::FillProgressSlider>("FillProgressSlider");
+    TypeRegistry::RegisterComponent<core::RaceProgressSlider>("RaceProgressSlider");
+    TypeRegistry::RegisterComponent<core::RaceIndicatorBehaviour>("RaceIndicatorBehaviour");
+    TypeRegistry::RegisterComponent<core::StageProgressSlider>("StageProgressSlider");
+    TypeRegistry::RegisterComponent<core::StageIndicatorBehaviour>("StageIndicatorBehaviour");
   }
 }
 

@@ -1,0 +1,44 @@
+// One run of the game: the world with its preference store and seed, the
+// asset database, and the main scene loaded from it. The window and the
+// headless loop both drive a session.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "platform/asset_database.h"
+#include "platform/preference_store.h"
+#include "platform/world.h"
+
+namespace app {
+
+// The assets folder: `explicitPath` when given, otherwise the first of
+// <program folder>/assets, its parent's and grandparent's, and the source
+// tree's. Empty when none exists.
+std::string FindAssetsFolder(const std::string& explicitPath);
+
+class GameSession {
+ public:
+  static constexpr const char* MAIN_SCENE = "scenes/main.scene.json";
+
+  // `usePlayerFile`: without --prefs, keep preferences in the player's own
+  // file (the window) rather than in memory (headless runs).
+  GameSession(const Options& options, bool usePlayerFile);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+
+  // Loads the main scene. On failure says why in `error` and leaves nothing loaded.
+  bool Start(std::string& error);
+
+  platform::World& World() { return *world_; }
+  platform::AssetDatabase& Assets() { return assets_; }
+  platform::PreferenceStore& Preferences() { return *prefs_; }
+
+ private:
+  std::shared_ptr<platform::PreferenceStore> prefs_;
+  std::unique_ptr<platform::World> world_;
+  platform::AssetDatabase assets_;
+};
+
+}  // namespace app
