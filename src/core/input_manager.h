@@ -18,21 +18,33 @@ class InputManager : public Hypercasual::Core::SceneSingleton<InputManager> {
   // Each pair adds `member` of `object` to the panel's event of the same
   // name and removes it again; both do nothing without an input panel.
   template <class C>
-  void SubscribeOnTap(C* object, void (C::*member)(glm::vec2)) { Add(&Panel::OnTap, object, member); }
+  void SubscribeOnTap(C* object, void (C::*member)(glm::vec2)) {
+    Add(&Panel::OnTap, object, member);
+  }
   template <class C>
-  void UnsubscribeOnTap(C* object, void (C::*member)(glm::vec2)) { Remove(&Panel::OnTap, object, member); }
+  void UnsubscribeOnTap(C* object, void (C::*member)(glm::vec2)) {
+    Remove(&Panel::OnTap, object, member);
+  }
   template <class C>
-  void SubscribeOnInputStart(C* object, void (C::*member)(glm::vec2)) { Add(&Panel::OnInputStart, object, member); }
+  void SubscribeOnInputStart(C* object, void (C::*member)(glm::vec2)) {
+    Add(&Panel::OnInputStart, object, member);
+  }
   template <class C>
   void UnsubscribeOnInputStart(C* object, void (C::*member)(glm::vec2)) {
     Remove(&Panel::OnInputStart, object, member);
   }
   template <class C>
-  void SubscribeOnInputEnd(C* object, void (C::*member)(glm::vec2)) { Add(&Panel::OnInputEnd, object, member); }
+  void SubscribeOnInputEnd(C* object, void (C::*member)(glm::vec2)) {
+    Add(&Panel::OnInputEnd, object, member);
+  }
   template <class C>
-  void UnsubscribeOnInputEnd(C* object, void (C::*member)(glm::vec2)) { Remove(&Panel::OnInputEnd, object, member); }
+  void UnsubscribeOnInputEnd(C* object, void (C::*member)(glm::vec2)) {
+    Remove(&Panel::OnInputEnd, object, member);
+  }
   template <class C>
-  void SubscribeOnInputMove(C* object, void (C::*member)(glm::vec2)) { Add(&Panel::OnInputMove, object, member); }
+  void SubscribeOnInputMove(C* object, void (C::*member)(glm::vec2)) {
+    Add(&Panel::OnInputMove, object, member);
+  }
   template <class C>
   void UnsubscribeOnInputMove(C* object, void (C::*member)(glm::vec2)) {
     Remove(&Panel::OnInputMove, object, member);
@@ -46,21 +58,37 @@ class InputManager : public Hypercasual::Core::SceneSingleton<InputManager> {
     Remove(&Panel::OnInputMovePosition, object, member);
   }
   template <class C>
-  void SubscribeOnSwipeLeft(C* object, void (C::*member)()) { Add(&Panel::OnSwipeLeft, object, member); }
+  void SubscribeOnSwipeLeft(C* object, void (C::*member)()) {
+    Add(&Panel::OnSwipeLeft, object, member);
+  }
   template <class C>
-  void UnsubscribeOnSwipeLeft(C* object, void (C::*member)()) { Remove(&Panel::OnSwipeLeft, object, member); }
+  void UnsubscribeOnSwipeLeft(C* object, void (C::*member)()) {
+    Remove(&Panel::OnSwipeLeft, object, member);
+  }
   template <class C>
-  void SubscribeOnSwipeRight(C* object, void (C::*member)()) { Add(&Panel::OnSwipeRight, object, member); }
+  void SubscribeOnSwipeRight(C* object, void (C::*member)()) {
+    Add(&Panel::OnSwipeRight, object, member);
+  }
   template <class C>
-  void UnsubscribeOnSwipeRight(C* object, void (C::*member)()) { Remove(&Panel::OnSwipeRight, object, member); }
+  void UnsubscribeOnSwipeRight(C* object, void (C::*member)()) {
+    Remove(&Panel::OnSwipeRight, object, member);
+  }
   template <class C>
-  void SubscribeOnSwipeUp(C* object, void (C::*member)()) { Add(&Panel::OnSwipeUp, object, member); }
+  void SubscribeOnSwipeUp(C* object, void (C::*member)()) {
+    Add(&Panel::OnSwipeUp, object, member);
+  }
   template <class C>
-  void UnsubscribeOnSwipeUp(C* object, void (C::*member)()) { Remove(&Panel::OnSwipeUp, object, member); }
+  void UnsubscribeOnSwipeUp(C* object, void (C::*member)()) {
+    Remove(&Panel::OnSwipeUp, object, member);
+  }
   template <class C>
-  void SubscribeOnSwipeDown(C* object, void (C::*member)()) { Add(&Panel::OnSwipeDown, object, member); }
+  void SubscribeOnSwipeDown(C* object, void (C::*member)()) {
+    Add(&Panel::OnSwipeDown, object, member);
+  }
   template <class C>
-  void UnsubscribeOnSwipeDown(C* object, void (C::*member)()) { Remove(&Panel::OnSwipeDown, object, member); }
+  void UnsubscribeOnSwipeDown(C* object, void (C::*member)()) {
+    Remove(&Panel::OnSwipeDown, object, member);
+  }
 
  protected:
   void OnEnabled() override;

@@ -10,8 +10,6 @@ void FillProgressSlider::SetFill(float value) {
   if (fill >= 1) onFilled.Invoke();
 }
 
-void FillProgressSlider::Describe(platform::FieldVisitor& visitor) {
-  platform::VisitField(visitor, "slider", slider);
-}
+void FillProgressSlider::Describe(platform::FieldVisitor& visitor) { platform::VisitField(visitor, "slider", slider); }
 
 }  // namespace Hypercasual::Core

@@ -6,7 +6,9 @@ namespace Hypercasual::Core {
 
 void ProgressSliderBase::OnEnabled() {
   // Through the virtual call, so the event reaches the slider's own Initialize.
-  if (LevelManager* levels = LevelManager::Instance()) levels->OnLevelInit.Subscribe(this, &ProgressSliderBase::Initialize);
+  if (LevelManager* levels = LevelManager::Instance()) {
+    levels->OnLevelInit.Subscribe(this, &ProgressSliderBase::Initialize);
+  }
 }
 
 void ProgressSliderBase::OnDisabled() {

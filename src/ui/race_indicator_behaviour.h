@@ -12,7 +12,7 @@ namespace Hypercasual::Core {
 
 class RaceIndicatorBehaviour : public platform::Component {
  public:
-  platform::Handle<platform::ui::Image> MarkImage;     // takes the racer's colour
+  platform::Handle<platform::ui::Image> MarkImage;      // takes the racer's colour
   platform::Handle<platform::ui::LayoutRect> MarkRect;  // moved along the track
 
   void SetColor(const platform::Color& color);

@@ -11,7 +11,9 @@ namespace Hypercasual::Core {
 void RaceProgressSlider::OnFirstFrame() {
   // On top of the base's subscription while enabled; Initialize is
   // idempotent, so running twice per level init does no harm.
-  if (LevelManager* levels = LevelManager::Instance()) levels->OnLevelInit.Subscribe(static_cast<ProgressSliderBase*>(this), &ProgressSliderBase::Initialize);
+  if (LevelManager* levels = LevelManager::Instance()) {
+    levels->OnLevelInit.Subscribe(static_cast<ProgressSliderBase*>(this), &ProgressSliderBase::Initialize);
+  }
 }
 
 void RaceProgressSlider::OnDestroyed() {
@@ -50,9 +52,8 @@ void RaceProgressSlider::RegisterIndicator(int playerIndex, const platform::Colo
   platform::SceneObject& copy = platform::Instantiate(*indicatorTemplate, &indicatorsParent->Owner());
   auto* indicator = copy.GetComponent<RaceIndicatorBehaviour>();
   if (!indicator) {
-    platform::Log::Error(Owner().Path() + ": indicatorTemplate " + indicatorTemplate->Name() +
-                             " has no RaceIndicatorBehaviour",
-                         this);
+    platform::Log::Error(
+        Owner().Path() + ": indicatorTemplate " + indicatorTemplate->Name() + " has no RaceIndicatorBehaviour", this);
     platform::Destroy(copy);
     return;
   }

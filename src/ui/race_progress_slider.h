@@ -3,9 +3,8 @@
 // level init hides every mark until its racer is registered again.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/scene_object.h"

@@ -36,9 +36,9 @@ class StageProgressSlider final : public ProgressSliderBase {
   int GetFillStep() const;
 
   int stagesCount = 3;
-  float markFillTime = 0.25f;  // seconds of one mark's fill animation
+  float markFillTime = 0.25f;                                         // seconds of one mark's fill animation
   std::vector<platform::Handle<StageIndicatorBehaviour>> indicators;  // left to right
-  int fill = 0;  // whole percent, 0..100
+  int fill = 0;                                                       // whole percent, 0..100
 };
 
 }  // namespace Hypercasual::Core

@@ -60,9 +60,7 @@ class InputManagerTest : public ::testing::Test {
     auto vec = [this](Hypercasual::Core::InputEvent& e, const char* name) {
       e.Subscribe([this, name](glm::vec2 v) { log.push_back(Entry(name, v)); });
     };
-    auto plain = [this](platform::Event<>& e, const char* name) {
-      e.Subscribe([this, name] { log.push_back(name); });
-    };
+    auto plain = [this](platform::Event<>& e, const char* name) { e.Subscribe([this, name] { log.push_back(name); }); };
     vec(panel->OnInputStart, "start");
     vec(panel->OnInputMove, "move");
     vec(panel->OnInputMovePosition, "pos");

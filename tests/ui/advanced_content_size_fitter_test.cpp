@@ -22,8 +22,7 @@ TEST(AdvancedContentSizeFitterTest, FittedSizeIsKeptWithinTheDefaultLimits) {
     glm::vec2 content;
     glm::vec2 expected;
   };
-  const Case cases[] = {
-      {{400, 100}, {250, 100}}, {{0, 0}, {0, 0}}, {{120, 300}, {120, 250}}, {{250, 250}, {250, 250}}};
+  const Case cases[] = {{{400, 100}, {250, 100}}, {{0, 0}, {0, 0}}, {{120, 300}, {120, 250}}, {{250, 250}, {250, 250}}};
   platform::World world;
   platform::ui::Canvas& canvas = platform::ui::CreateCanvas(world.ActiveScene());
   platform::ui::LayoutRect& rect = platform::ui::CreateElement(canvas.Owner(), "Label");

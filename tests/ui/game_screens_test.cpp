@@ -74,7 +74,8 @@ TEST(GameScreensTest, LoseScreenShowsTheTruncatedPercentageAndTheBar) {
     float progress;
     const char* text;
   };
-  const Case cases[] = {{0.005f, "0% Complete"}, {0.5f, "50% Complete"}, {0.999f, "99% Complete"}, {1.0f, "100% Complete"}};
+  const Case cases[] = {
+      {0.005f, "0% Complete"}, {0.5f, "50% Complete"}, {0.999f, "99% Complete"}, {1.0f, "100% Complete"}};
   ScreensScene s;
   s.scores->SetScore(12);
   s.scores->SetScore(4);

@@ -95,8 +95,8 @@ TEST(ScorePanelFormatTest, PlaceholdersAndEscapedBraces) {
     const char* expected;
   };
   const Case cases[] = {
-      {"{0}", 40, "40"},       {"Best: {0}", 7, "Best: 7"}, {"{0} / {0}", -3, "-3 / -3"},
-      {"{{0}}", 5, "{0}"},     {"{1} {0", 2, "{1} {0"},     {"", 1, ""},
+      {"{0}", 40, "40"},   {"Best: {0}", 7, "Best: 7"}, {"{0} / {0}", -3, "-3 / -3"},
+      {"{{0}}", 5, "{0}"}, {"{1} {0", 2, "{1} {0"},     {"", 1, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScorePanel::Format(c.format, c.value), c.expected) << c.format;

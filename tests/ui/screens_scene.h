@@ -31,7 +31,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct ScreensScene {
   // `prefs` may hold a stored "Level" or "BestScore".
-  explicit ScreensScene(std::shared_ptr<platform::PreferenceStore> store = std::make_shared<platform::PreferenceStore>())
+  explicit ScreensScene(
+      std::shared_ptr<platform::PreferenceStore> store = std::make_shared<platform::PreferenceStore>())
       : prefs(std::move(store)), world(Settings(prefs)) {
     platform::Screen::SetSize(540, 960);
     world.LoadScene("Main", [this](platform::Scene& scene) { Build(scene); });

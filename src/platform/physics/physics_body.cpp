@@ -87,11 +87,6 @@ Pose ObjectPose(const SceneObject& object) {
 
 // --- PhysicsBody
 
-BodyRole PhysicsBody::Role() const {
-  if (!attached) return BodyRole::Static;
-  return attached->IsKinematic() ? BodyRole::Kinematic : BodyRole::Dynamic;
-}
-
 Collider* PhysicsBody::ColliderAt(int index) const {
   if (colliders.empty()) return nullptr;
   if (index >= 0 && index < static_cast<int>(colliders.size())) return colliders[static_cast<std::size_t>(index)];
@@ -149,6 +144,17 @@ void PhysicsWorldImpl::DestroyBody(PhysicsBody& body) {
     bodies[index]->allIndex = static_cast<int>(index);
   }
   bodies.pop_back();
+  // Bullet's part goes now; the record stays until the contact scan has
+  // dropped the solid pairs naming it, so a crowd leaving at once does not
+  // search those pairs body by body.
+  owned->allIndex = -1;
+  owned->colliders.clear();
+  owned->rigidbody = nullptr;
+  owned->attached = nullptr;
+  owned->bt.reset();
+  owned->childShapes.clear();
+  owned->shape.reset();
+  departed.push_back(std::move(owned));
 }
 
 void PhysicsWorldImpl::ApplyRigidbodySettings(PhysicsBody& body) {
@@ -203,6 +209,9 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
   Pose pose = ObjectPose(*body.object);
   body.layer = body.object->Layer();
   body.dynamic = rb && !rb->IsKinematic();
+  // Read by the pair filter, which runs too often to look at the rigid body.
+  body.role = !body.attached ? BodyRole::Static
+                             : (body.attached->IsKinematic() ? BodyRole::Kinematic : BodyRole::Dynamic);
   // Kinematic bodies and triggers riding with a rigid body move every step;
   // a lone collider is static until code moves it.
   if (body.dynamic) {
@@ -348,6 +357,7 @@ void PhysicsWorldImpl::UnlistBody(PhysicsBody& body) {
 
 void PhysicsWorldImpl::LeaveSimulation(PhysicsBody& body) {
   OweExitsOf(body);
+  body.serial = nextSerial++;
   if (!body.inSimulation) return;
   btRigidBody& bt = *body.bt;
   btVector3 min, max;

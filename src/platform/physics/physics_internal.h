@@ -50,7 +50,9 @@ struct PhysicsBody {
   Rigidbody* rigidbody = nullptr;  // the rigid body it simulates; null for a collider on its own
   Rigidbody* attached = nullptr;   // the enabled rigid body on the object, if any
   SceneObject* object = nullptr;
-  std::uint32_t serial = 0;  // order of creation: sorts pairs and calls the same way every run
+  // Order of entering the simulation: sorts pairs and calls the same way
+  // every run. A body that leaves takes a new one, so its old pairs lapse.
+  std::uint32_t serial = 0;
   int layer = 0;
   bool inSimulation = false;
   bool trigger = false;
@@ -59,7 +61,8 @@ struct PhysicsBody {
   int allIndex = -1;         // in PhysicsWorldImpl::bodies
   int listIndex = -1;        // in dynamicBodies or drivenBodies while simulated
   bool listedDynamic = false;
-  int pairCount = 0;         // entries of `inside` and `touching` naming this body
+  int insideCount = 0;       // entries of `inside` naming this body
+  BodyRole role = BodyRole::Static;
   glm::vec3 offset{0, 0, 0};  // the Bullet origin in object space, scaled (a lone collider's centre)
   // What the last sync saw: for dynamic bodies the transform's local values
   // as the simulation left them; for the others the world pose pushed.
@@ -68,7 +71,6 @@ struct PhysicsBody {
   glm::vec3 syncScale{1, 1, 1};  // dynamic: local scale; others: lossy scale
   glm::vec3 velocityBefore{0, 0, 0};  // linear velocity before the current step
 
-  BodyRole Role() const;
   // The collider behind compound child `index`; the first one when unknown.
   Collider* ColliderAt(int index) const;
 };
@@ -115,6 +117,8 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   std::uint32_t masks[PhysicsWorld::LAYER_COUNT];
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  // Destroyed bodies that `touching` may still name, until the next contact scan.
+  std::vector<std::unique_ptr<PhysicsBody>> departed;
   std::vector<PhysicsBody*> dynamicBodies;  // moved by the simulation
   std::vector<PhysicsBody*> drivenBodies;   // moved by code, or not at all
   std::vector<Rigidbody*> moves;            // MovePosition / MoveRotation waiting for the step

@@ -82,8 +82,8 @@ bool PhysicsWorldImpl::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroa
 bool PhysicsWorldImpl::PairAllowed(const PhysicsBody& a, const PhysicsBody& b) const {
   if (a.object == b.object) return false;
   if (((masks[a.layer] >> b.layer) & 1u) == 0) return false;
-  BodyRole ra = a.Role();
-  BodyRole rb = b.Role();
+  BodyRole ra = a.role;
+  BodyRole rb = b.role;
   if (ra != BodyRole::Dynamic && rb != BodyRole::Dynamic) {
     // Nothing the simulation moves: only a trigger meeting a kinematic body reports.
     bool kinematic = ra == BodyRole::Kinematic || rb == BodyRole::Kinematic;
@@ -293,27 +293,19 @@ void PhysicsWorldImpl::FindContacts() {
   for (const BodyPair& p : inside) {
     if (!Contains(nextInside, p.key)) {
       events.push_back({StepEvent::Exit, true, 0, p.a, p.b, p.key, -1});
-      --p.a->pairCount;
-      --p.b->pairCount;
+      --p.a->insideCount;
+      --p.b->insideCount;
     }
   }
   for (const BodyPair& p : nextInside) {
     if (!Contains(inside, p.key)) {
       events.push_back({StepEvent::Entry, true, 0, p.a, p.b, p.key, -1});
-      ++p.a->pairCount;
-      ++p.b->pairCount;
-    }
-  }
-  for (const BodyPair& p : touching) {
-    if (!Contains(nextTouching, p.key)) {
-      --p.a->pairCount;
-      --p.b->pairCount;
+      ++p.a->insideCount;
+      ++p.b->insideCount;
     }
   }
   for (BodyPair& p : nextTouching) {
     if (!Contains(touching, p.key)) {
-      ++p.a->pairCount;
-      ++p.b->pairCount;
       int index = static_cast<int>(collisions.size());
       BuildCollision(*p.manifold, *p.a, *p.b);
       BuildCollision(*p.manifold, *p.b, *p.a);
@@ -323,6 +315,8 @@ void PhysicsWorldImpl::FindContacts() {
   }
   inside.swap(nextInside);
   touching.swap(nextTouching);
+  // Nothing names the destroyed bodies any more: the pairs were rebuilt from Bullet's.
+  departed.clear();
 }
 
 void PhysicsWorldImpl::BuildCollision(const btPersistentManifold& m, PhysicsBody& self, PhysicsBody& other) {
@@ -385,8 +379,8 @@ void PhysicsWorldImpl::OweExitsOf(PhysicsBody& body) {
   auto erasePair = [&](std::vector<BodyPair>& pairs, std::uint64_t key) {
     auto it = std::lower_bound(pairs.begin(), pairs.end(), key, KeyLess);
     if (it == pairs.end() || it->key != key) return;
-    --it->a->pairCount;
-    --it->b->pairCount;
+    --it->a->insideCount;
+    --it->b->insideCount;
     pairs.erase(it);
   };
   // Calls of the current step not yet delivered: an entry half delivered is
@@ -403,24 +397,18 @@ void PhysicsWorldImpl::OweExitsOf(PhysicsBody& body) {
       if (!(e.delivered & 2)) owe(*e.b, *e.a);
     }
   }
-  if (body.pairCount == 0) return;
+  // Solid pairs need no call: the next scan finds them gone.
+  if (body.insideCount == 0) return;
   auto end = std::remove_if(inside.begin(), inside.end(), [&](const BodyPair& p) {
     if (!Names(p, body)) return false;
     owe(*p.a, *p.b);
     owe(*p.b, *p.a);
-    --p.a->pairCount;
-    --p.b->pairCount;
+    --p.a->insideCount;
+    --p.b->insideCount;
     return true;
   });
   inside.erase(end, inside.end());
-  end = std::remove_if(touching.begin(), touching.end(), [&](const BodyPair& p) {
-    if (!Names(p, body)) return false;
-    --p.a->pairCount;
-    --p.b->pairCount;
-    return true;
-  });
-  touching.erase(end, touching.end());
-  assert(body.pairCount == 0);
+  assert(body.insideCount == 0);
 }
 
 void PhysicsWorldImpl::PayOwedExits() {

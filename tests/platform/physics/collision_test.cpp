@@ -55,6 +55,12 @@ TEST_F(CollisionTest, RestingContactStartsOnceAndABounceStartsAgain) {
   ball.GetComponent<Rigidbody>()->AddForce({0, 6, 0}, platform::ForceMode::VelocityChange);
   Seconds(3);
   EXPECT_EQ(Log(ball).calls, (Calls{"*Floor", "*Floor"}));
+
+  // Switched off and on between two steps: a new contact.
+  ball.SetActive(false);
+  ball.SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Log(ball).calls, (Calls{"*Floor", "*Floor", "*Floor"}));
 }
 
 TEST_F(CollisionTest, BodiesMeetingEachOtherBothHearOfIt) {

@@ -1,0 +1,94 @@
+#include "battle/game_controller.h"
+
+#include <string>
+
+#include "core/level_manager.h"
+#include "platform/tween/tweens.h"
+#include "services/ad_manager.h"
+
+void GameController::Describe(platform::FieldVisitor& visitor) {
+  platform::VisitField(visitor, "botsCount", botsCount);
+  platform::VisitField(visitor, "playersCount", playersCount);
+  platform::VisitField(visitor, "orangeMaterial", orangeMaterial);
+  platform::VisitField(visitor, "blueMaterial", blueMaterial);
+  platform::VisitField(visitor, "orangeStartZoneMaterial", orangeStartZoneMaterial);
+  platform::VisitField(visitor, "blueStartZoneMaterial", blueStartZoneMaterial);
+  platform::VisitField(visitor, "bigScale1Material", bigScale1Material);
+  platform::VisitField(visitor, "bigScale2Material", bigScale2Material);
+  platform::VisitField(visitor, "colorChangeOffset", colorChangeOffset);
+}
+
+void GameController::OnEnabled() {
+  SceneSingleton::OnEnabled();
+  currentPlayerMaterial = orangeMaterial;
+  currentBotMaterial = blueMaterial;
+  currentPlayerStartZoneMaterial = orangeStartZoneMaterial;
+  currentBotStartZoneMaterial = blueStartZoneMaterial;
+  currentBigScalePlayerMaterial = bigScale1Material;
+  currentBigScaleBotMaterial = bigScale2Material;
+  if (LevelManager* manager = LevelManager::Instance()) {
+    manager->OnLevelStart.Subscribe(this, &GameController::OnLevelStart);
+    manager->OnLevelComplete.Subscribe(this, &GameController::OnLevelComplete);
+  }
+}
+
+void GameController::OnDisabled() {
+  SceneSingleton::OnDisabled();
+  if (LevelManager* manager = LevelManager::Instance()) {
+    manager->OnLevelStart.Unsubscribe(this, &GameController::OnLevelStart);
+    manager->OnLevelComplete.Unsubscribe(this, &GameController::OnLevelComplete);
+  }
+}
+
+void GameController::FadeLabels(float alpha) {
+  if (botsCount) botsFade_.Start(platform::Tweens::Fade(*botsCount, alpha, LABEL_FADE_SECONDS));
+  if (playersCount) playersFade_.Start(platform::Tweens::Fade(*playersCount, alpha, LABEL_FADE_SECONDS));
+}
+
+void GameController::OnLevelStart() {
+  if (botsCount) botsCount->text = "1";
+  if (playersCount) playersCount->text = "1";
+  FadeLabels(1);
+  if (AdManager* ads = AdManager::Instance()) ads->RequestAndLoadInterstitialAd();
+}
+
+void GameController::OnLevelComplete() {
+  FadeLabels(0);
+  ++currentLevel;
+  if (currentLevel >= startLevel + colorChangeOffset) {
+    startLevel = currentLevel;
+    if (playerColorIsOrange) {
+      currentPlayerMaterial = blueMaterial;
+      currentPlayerStartZoneMaterial = blueStartZoneMaterial;
+      currentBigScalePlayerMaterial = bigScale2Material;
+      currentBotMaterial = orangeMaterial;
+      currentBotStartZoneMaterial = orangeStartZoneMaterial;
+      currentBigScaleBotMaterial = bigScale1Material;
+    } else {
+      currentPlayerMaterial = orangeMaterial;
+      currentPlayerStartZoneMaterial = orangeStartZoneMaterial;
+      currentBigScalePlayerMaterial = bigScale1Material;
+      currentBotMaterial = blueMaterial;
+      currentBotStartZoneMaterial = blueStartZoneMaterial;
+      currentBigScaleBotMaterial = bigScale2Material;
+    }
+    playerColorIsOrange = !playerColorIsOrange;
+    // Each label keeps its side's colour. Only the hue moves: the alpha
+    // belongs to the fade that has just started on each label.
+    if (botsCount && playersCount) {
+      platform::Color bots = botsCount->color;
+      platform::Color players = playersCount->color;
+      botsCount->color = {players.r, players.g, players.b, bots.a};
+      playersCount->color = {bots.r, bots.g, bots.b, players.a};
+    }
+  }
+  if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd();
+}
+
+void GameController::ChangePlayersCount(int count) {
+  if (playersCount) playersCount->text = std::to_string(count);
+}
+
+void GameController::ChangeBotsCount(int count) {
+  if (botsCount) botsCount->text = std::to_string(count);
+}

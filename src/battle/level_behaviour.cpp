@@ -1,0 +1,137 @@
+#include "battle/level_behaviour.h"
+
+#include <algorithm>
+
+#include "battle/character_behaviour.h"
+#include "battle/game_controller.h"
+#include "core/input_manager.h"
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/time.h"
+#include "platform/tween/tweens.h"
+
+void LevelBehaviour::Describe(platform::FieldVisitor& visitor) {
+  platform::VisitField(visitor, "spawnPointPlayer", spawnPointPlayer);
+  platform::VisitField(visitor, "playerFlag", playerFlag);
+  platform::VisitField(visitor, "botsFlag", botsFlag);
+  platform::VisitField(visitor, "playerStartZone", playerStartZone);
+  platform::VisitField(visitor, "botsStartZone", botsStartZone);
+  platform::VisitField(visitor, "characterTemplate", characterTemplate);
+  platform::VisitField(visitor, "log", log);
+  platform::VisitField(visitor, "spawnFrequency", spawnFrequency);
+}
+
+void LevelBehaviour::OnEnabled() {
+  if (GameController* controller = GameController::Instance()) {
+    auto paint = [](platform::Handle<platform::Renderer>& renderer, platform::Material* material) {
+      if (renderer && material) renderer->SetSharedMaterial(material);
+    };
+    paint(playerFlag, controller->GetCurrentPlayerMaterial());
+    paint(botsFlag, controller->GetCurrentBotMaterial());
+    paint(playerStartZone, controller->GetCurrentPlayerStartZoneMaterial());
+    paint(botsStartZone, controller->GetCurrentBotStartZoneMaterial());
+  }
+  if (InputManager* input = InputManager::Instance()) {
+    input->SubscribeOnInputStart(this, &LevelBehaviour::OnInputStart);
+    input->SubscribeOnInputEnd(this, &LevelBehaviour::OnInputEnd);
+    input->SubscribeOnInputMove(this, &LevelBehaviour::OnInputMove);
+  }
+  levelManager_ = LevelManager::Instance();
+  if (LevelManager* manager = levelManager_.Get()) {
+    manager->OnLevelWin.Subscribe(this, &LevelBehaviour::EndLevel);
+    manager->OnLevelLose.Subscribe(this, &LevelBehaviour::EndLevel);
+    manager->OnLevelStart.Subscribe(this, &LevelBehaviour::StartLevel);
+  }
+}
+
+void LevelBehaviour::OnDisabled() {
+  if (InputManager* input = InputManager::Instance()) {
+    input->UnsubscribeOnInputStart(this, &LevelBehaviour::OnInputStart);
+    input->UnsubscribeOnInputEnd(this, &LevelBehaviour::OnInputEnd);
+    input->UnsubscribeOnInputMove(this, &LevelBehaviour::OnInputMove);
+  }
+  if (LevelManager* manager = LevelManager::Instance()) {
+    manager->OnLevelWin.Unsubscribe(this, &LevelBehaviour::EndLevel);
+    manager->OnLevelLose.Unsubscribe(this, &LevelBehaviour::EndLevel);
+    manager->OnLevelStart.Unsubscribe(this, &LevelBehaviour::StartLevel);
+  }
+}
+
+void LevelBehaviour::OnFirstFrame() {
+  if (playerFlag && botsFlag) {
+    distanceBetweenFlags =
+        glm::distance(playerFlag->GetTransform().Position(), botsFlag->GetTransform().Position());
+  }
+  if (distanceBetweenFlags <= 0) {
+    platform::Log::Warning("the two finish flags are missing or in one place; the level progress stays at 0.5",
+                           &Owner());
+  }
+  if (LevelManager* manager = LevelManager::Instance()) manager->SetProgress(0.5f);
+  if (platform::Scene* scene = Owner().GetScene()) CharacterBehaviour::GiveCounterToPlaced(*scene, false, *this);
+}
+
+void LevelBehaviour::OnInputStart(glm::vec2 inputPosition) {
+  (void)inputPosition;
+  if (isFirstTap) {
+    isFirstTap = false;
+    time = 0;
+  }
+  if (spawnPointPlayer) {
+    markerTween_.Start(platform::Tweens::Scale(spawnPointPlayer->GetTransform(), MARKER_SHOWN, MARKER_SECONDS));
+  }
+  isSpawning = true;
+}
+
+void LevelBehaviour::OnInputEnd(glm::vec2 inputPosition) {
+  (void)inputPosition;
+  if (spawnPointPlayer) {
+    markerTween_.Start(platform::Tweens::Scale(spawnPointPlayer->GetTransform(), MARKER_HIDDEN, MARKER_SECONDS));
+  }
+  isSpawning = false;
+}
+
+void LevelBehaviour::OnInputMove(glm::vec2 delta) {
+  (void)delta;
+  platform::Camera* camera = platform::Camera::Main();
+  if (!camera || !spawnPointPlayer) return;
+  platform::Ray ray = camera->ScreenPointToRay(platform::Input::PointerPosition());
+  std::optional<platform::RaycastHit> hit = platform::PhysicsWorld::Current().Raycast(ray);
+  if (!hit) return;
+  platform::Transform& point = spawnPointPlayer->GetTransform();
+  glm::vec3 position = point.Position();
+  position.x = std::clamp(hit->point.x, -maxX, maxX);
+  point.SetPosition(position);
+}
+
+void LevelBehaviour::OnFrame() {
+  time += platform::Time::DeltaTime();
+  if (isSpawning && inGame && time >= spawnFrequency && players <= maxPlayers && characterTemplate &&
+      spawnPointPlayer) {
+    time = 0;
+    glm::vec3 at = spawnPointPlayer->GetTransform().Position() + glm::vec3(0, 1, 0);
+    platform::SceneObject& copy =
+        platform::World::Current().Instantiate(*characterTemplate, at, glm::quat(1, 0, 0, 0), &Owner());
+    if (CharacterBehaviour* spawned = copy.GetComponent<CharacterBehaviour>()) spawned->SetCounter(this);
+  }
+  if (!levelManager_) levelManager_ = LevelManager::Instance();
+  if (LevelManager* manager = levelManager_.Get(); manager && log && playerFlag && distanceBetweenFlags > 0) {
+    float travelled = glm::distance(log->GetTransform().Position(), playerFlag->GetTransform().Position());
+    manager->SetProgress(travelled / distanceBetweenFlags);
+  }
+}
+
+void LevelBehaviour::CharacterAddOne() {
+  ++players;
+  if (GameController* controller = GameController::Instance()) controller->ChangePlayersCount(players);
+}
+
+void LevelBehaviour::CharacterRemoveOne() {
+  --players;
+  if (GameController* controller = GameController::Instance()) controller->ChangePlayersCount(players);
+}
+
+void LevelBehaviour::StartLevel() { inGame = true; }
+
+void LevelBehaviour::EndLevel() { inGame = false; }

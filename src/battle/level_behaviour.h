@@ -1,0 +1,69 @@
+// The player's side of a battle level: while a finger is down during play it
+// creates a player character every spawnFrequency seconds at a spawn point
+// that follows the finger across the track, counts the living player
+// characters, and turns the log's place between the flags into the level
+// progress.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "battle/character_counter.h"
+#include "battle/log_behaviour.h"
+#include "battle/tween_slot.h"
+#include "core/level_manager.h"
+#include "platform/render/renderer.h"
+#include "platform/scene_object.h"
+
+class LevelBehaviour : public platform::Component, public CharacterCounter {
+ public:
+  // Authored in the level template.
+  platform::Handle<platform::SceneObject> spawnPointPlayer;  // marker: scale 1 shown, 0.0001 hidden
+  platform::Handle<platform::Renderer> playerFlag;
+  platform::Handle<platform::Renderer> botsFlag;
+  platform::Handle<platform::Renderer> playerStartZone;
+  platform::Handle<platform::Renderer> botsStartZone;
+  platform::Handle<platform::SceneObject> characterTemplate;  // the player character
+  platform::Handle<LogBehaviour> log;
+  float spawnFrequency = 0.3f;  // seconds between two characters while a finger is down
+
+  static constexpr float MARKER_SHOWN = 1.0f;
+  static constexpr float MARKER_HIDDEN = 0.0001f;
+  static constexpr float MARKER_SECONDS = 0.4f;
+
+  int Players() const { return players; }
+  int MaxPlayers() const { return maxPlayers; }
+  bool IsSpawning() const { return isSpawning; }
+  bool InGame() const { return inGame; }
+  float DistanceBetweenFlags() const { return distanceBetweenFlags; }
+
+  void CharacterAddOne() override;
+  void CharacterRemoveOne() override;
+
+  void StartLevel();
+  void EndLevel();
+
+  void Describe(platform::FieldVisitor& visitor) override;
+
+ protected:
+  // The positions and the delta are not used: the spawn point follows the
+  // pointer through a ray into the scene.
+  virtual void OnInputStart(glm::vec2 inputPosition);
+  virtual void OnInputEnd(glm::vec2 inputPosition);
+  virtual void OnInputMove(glm::vec2 delta);
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+ private:
+  float distanceBetweenFlags = 0;
+  float time = 0;  // seconds since the last character (or since the first touch)
+  float maxX = 9.5f;  // the spawn point stays within x in [-maxX, maxX]
+  bool isSpawning = false;
+  bool inGame = false;
+  bool isFirstTap = true;
+  int players = 0;
+  int maxPlayers = 50;  // creation goes on while at most this many live
+  platform::Handle<LevelManager> levelManager_;
+  TweenSlot markerTween_;
+};

@@ -1,0 +1,65 @@
+#include "battle/log_behaviour.h"
+
+#include <algorithm>
+
+#include "battle/character_behaviour.h"
+#include "core/level_manager.h"
+#include "platform/physics/collision.h"
+#include "platform/time.h"
+
+void LogBehaviour::Describe(platform::FieldVisitor& visitor) {
+  platform::VisitField(visitor, "winParticle", winParticle);
+  platform::VisitField(visitor, "finishBotFlagTag", finishBotFlagTag);
+  platform::VisitField(visitor, "finishPlayerFlagTag", finishPlayerFlagTag);
+}
+
+void LogBehaviour::OnCreated() { body_ = GetComponent<platform::Rigidbody>(); }
+
+void LogBehaviour::OnPhysicsStep() {
+  platform::Rigidbody* body = body_.Get();
+  if (!body) return;
+  glm::vec3 velocity = body->Velocity();
+  float clamped = std::clamp(velocity.z, -maxVelocity, maxVelocity);
+  if (clamped != velocity.z) {
+    velocity.z = clamped;
+    body->SetVelocity(velocity);
+  }
+  // Clamping the velocity before a step does not hold the limit on its own:
+  // the contacts solved inside the step speed the log up again. So the
+  // distance the last step moved it is held to the limit as well.
+  platform::Transform& transform = GetTransform();
+  glm::vec3 position = transform.Position();
+  if (hasLastZ_) {
+    float most = maxVelocity * platform::Time::FIXED_DELTA_TIME;
+    float moved = std::clamp(position.z - lastZ_, -most, most);
+    if (lastZ_ + moved != position.z) {
+      position.z = lastZ_ + moved;
+      transform.SetPosition(position);
+    }
+  }
+  lastZ_ = position.z;
+  hasLastZ_ = true;
+}
+
+void LogBehaviour::OnTriggerEntered(platform::SceneObject& other) {
+  maxVelocity = ZONE_SPEED;
+  ++charactersInTriggerZone;
+  if (CharacterBehaviour* character = other.GetComponent<CharacterBehaviour>()) character->PushLog();
+}
+
+void LogBehaviour::OnTriggerExited(platform::SceneObject& other) {
+  (void)other;
+  --charactersInTriggerZone;
+  if (charactersInTriggerZone <= 0) maxVelocity = 0;
+}
+
+void LogBehaviour::OnCollisionStarted(const platform::Collision& collision) {
+  platform::SceneObject& other = collision.Other();
+  if (other.CompareTag(finishBotFlagTag)) {
+    // The level manager takes only the first result of a level.
+    if (LevelManager* manager = LevelManager::Instance()) manager->WinLevel();
+    if (winParticle) winParticle->Play();
+  } else if (other.CompareTag(finishPlayerFlagTag)) {
+    if (LevelManager* manager = LevelManager::Instance()) manager->LoseLevel();
+  }
+}

@@ -1,0 +1,64 @@
+#include "battle/rotation_log_behaviour.h"
+
+#include "battle/character_behaviour.h"
+#include "core/level_manager.h"
+#include "platform/tween/tweens.h"
+
+void RotationLogBehaviour::Describe(platform::FieldVisitor& visitor) {
+  platform::VisitField(visitor, "rotationLog", rotationLog);
+  platform::VisitField(visitor, "rotation", rotation);
+  platform::VisitField(visitor, "topDownSpeed", topDownSpeed);
+}
+
+void RotationLogBehaviour::OnEnabled() {
+  if (LevelManager* manager = LevelManager::Instance()) {
+    manager->OnLevelWin.Subscribe(this, &RotationLogBehaviour::LevelEnd);
+    manager->OnLevelLose.Subscribe(this, &RotationLogBehaviour::LevelEnd);
+  }
+}
+
+void RotationLogBehaviour::OnDisabled() {
+  if (LevelManager* manager = LevelManager::Instance()) {
+    manager->OnLevelWin.Unsubscribe(this, &RotationLogBehaviour::LevelEnd);
+    manager->OnLevelLose.Unsubscribe(this, &RotationLogBehaviour::LevelEnd);
+  }
+}
+
+void RotationLogBehaviour::MoveBarY(float y, bool allowRotationWhenDone) {
+  if (!rotationLog) return;
+  platform::Tween& tween = tweener.Start(platform::Tweens::MoveY(rotationLog->GetTransform(), y, topDownSpeed));
+  if (!allowRotationWhenDone) return;
+  platform::Handle<RotationLogBehaviour> self = this;
+  tween.OnComplete([self] {
+    if (self) self->canRotate = true;
+  });
+}
+
+void RotationLogBehaviour::OnFirstFrame() {
+  if (canRotate) {
+    canRotate = false;
+    MoveBarY(topY, true);
+  }
+}
+
+void RotationLogBehaviour::OnFrame() {
+  if (inGame && canRotate && rotationLog) rotationLog->GetTransform().Rotate(rotation, platform::Space::Self);
+}
+
+// After the level's end the bar stays where it is.
+void RotationLogBehaviour::OnTriggerEntered(platform::SceneObject& other) {
+  if (!inGame || !other.CompareTag(logTag)) return;
+  canRotate = false;
+  MoveBarY(downY, false);
+}
+
+void RotationLogBehaviour::OnTriggerExited(platform::SceneObject& other) {
+  if (!inGame || !other.CompareTag(logTag) || other.GetComponent<CharacterBehaviour>()) return;
+  canRotate = true;
+  MoveBarY(topY, false);
+}
+
+void RotationLogBehaviour::LevelEnd() {
+  inGame = false;
+  tweener.Kill();
+}

@@ -1,0 +1,179 @@
+#include "platform/render/gl/mesh_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+namespace platform::gl {
+namespace {
+
+// Fewer segments than a modelling tool would use: a crowd draws hundreds of
+// these per frame on a software rasteriser.
+constexpr int ROUND_SEGMENTS = 16;
+constexpr int SPHERE_RINGS = 12;
+constexpr int CAP_RINGS = 5;
+
+std::uint16_t Add(MeshData& mesh, glm::vec3 p, glm::vec3 n, float height) {
+  mesh.vertices.push_back({p, n, height});
+  return static_cast<std::uint16_t>(mesh.vertices.size() - 1);
+}
+
+// Two triangles over a, b, c, d in counter-clockwise order seen from outside.
+void Quad(MeshData& mesh, std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
+  mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+}
+
+void Finish(MeshData& mesh, float minY, float maxY) {
+  float radius = 0;
+  for (auto& v : mesh.vertices) {
+    radius = std::max(radius, glm::length(v.position));
+    v.height = maxY > minY ? (v.position.y - minY) / (maxY - minY) : v.height;
+  }
+  mesh.boundingRadius = radius;
+}
+
+MeshData Box() {
+  MeshData mesh;
+  // Each face: its normal and two axes (u, v) with u x v = normal.
+  const glm::vec3 faces[6][3] = {
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+  };
+  for (const auto& f : faces) {
+    glm::vec3 n = f[0], u = f[1], v = f[2];
+    glm::vec3 c = n * 0.5f;
+    std::uint16_t a = Add(mesh, c - u * 0.5f - v * 0.5f, n, 0);
+    std::uint16_t b = Add(mesh, c + u * 0.5f - v * 0.5f, n, 0);
+    std::uint16_t d = Add(mesh, c + u * 0.5f + v * 0.5f, n, 0);
+    std::uint16_t e = Add(mesh, c - u * 0.5f + v * 0.5f, n, 0);
+    Quad(mesh, a, b, d, e);
+  }
+  Finish(mesh, -0.5f, 0.5f);
+  return mesh;
+}
+
+glm::vec3 Around(float angle) { return {std::sin(angle), 0, std::cos(angle)}; }
+
+// A surface of revolution about y: rings from the bottom (index 0) up, each
+// a radius and a height with the outward normal's radial and vertical parts.
+struct Ring {
+  float radius, y, normalRadial, normalY;
+};
+
+void Revolve(MeshData& mesh, const std::vector<Ring>& rings) {
+  std::uint16_t first = static_cast<std::uint16_t>(mesh.vertices.size());
+  const int columns = ROUND_SEGMENTS + 1;
+  for (const Ring& r : rings) {
+    for (int s = 0; s <= ROUND_SEGMENTS; ++s) {
+      float angle = glm::two_pi<float>() * static_cast<float>(s) / ROUND_SEGMENTS;
+      glm::vec3 out = Around(angle);
+      glm::vec3 n = glm::normalize(out * r.normalRadial + glm::vec3(0, r.normalY, 0));
+      Add(mesh, out * r.radius + glm::vec3(0, r.y, 0), n, 0);
+    }
+  }
+  for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+    for (int s = 0; s < ROUND_SEGMENTS; ++s) {
+      auto at = [&](std::size_t ring, int column) {
+        return static_cast<std::uint16_t>(first + ring * columns + static_cast<std::size_t>(column));
+      };
+      Quad(mesh, at(i, s), at(i, s + 1), at(i + 1, s + 1), at(i + 1, s));
+    }
+  }
+}
+
+// A flat disc at height y facing up (+1) or down (-1).
+void Disc(MeshData& mesh, float y, float facing) {
+  glm::vec3 n(0, facing, 0);
+  std::uint16_t centre = Add(mesh, {0, y, 0}, n, 0);
+  std::uint16_t first = static_cast<std::uint16_t>(mesh.vertices.size());
+  for (int s = 0; s <= ROUND_SEGMENTS; ++s) {
+    float angle = glm::two_pi<float>() * static_cast<float>(s) / ROUND_SEGMENTS;
+    Add(mesh, Around(angle) * 0.5f + glm::vec3(0, y, 0), n, 0);
+  }
+  for (int s = 0; s < ROUND_SEGMENTS; ++s) {
+    std::uint16_t a = static_cast<std::uint16_t>(first + s);
+    std::uint16_t b = static_cast<std::uint16_t>(first + s + 1);
+    if (facing > 0) {
+      mesh.indices.insert(mesh.indices.end(), {centre, a, b});
+    } else {
+      mesh.indices.insert(mesh.indices.end(), {centre, b, a});
+    }
+  }
+}
+
+MeshData Sphere() {
+  MeshData mesh;
+  std::vector<Ring> rings;
+  for (int i = 0; i <= SPHERE_RINGS; ++i) {
+    float polar = glm::pi<float>() * (1.0f - static_cast<float>(i) / SPHERE_RINGS);  // from the bottom pole
+    float radial = std::sin(polar), vertical = std::cos(polar);
+    rings.push_back({0.5f * radial, 0.5f * vertical, radial, vertical});
+  }
+  Revolve(mesh, rings);
+  Finish(mesh, -0.5f, 0.5f);
+  return mesh;
+}
+
+MeshData Capsule() {
+  MeshData mesh;
+  std::vector<Ring> rings;
+  // Bottom cap, from its pole up to the equator at y = -0.5.
+  for (int i = 0; i <= CAP_RINGS; ++i) {
+    float a = glm::half_pi<float>() * static_cast<float>(i) / CAP_RINGS;  // 0 at the pole
+    rings.push_back({0.5f * std::sin(a), -0.5f - 0.5f * std::cos(a), std::sin(a), -std::cos(a)});
+  }
+  // Top cap, from its equator at y = 0.5 up to the pole; the straight side
+  // runs between the two equators.
+  for (int i = CAP_RINGS; i >= 0; --i) {
+    float a = glm::half_pi<float>() * static_cast<float>(i) / CAP_RINGS;
+    rings.push_back({0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a), std::sin(a), std::cos(a)});
+  }
+  Revolve(mesh, rings);
+  Finish(mesh, -1.0f, 1.0f);
+  return mesh;
+}
+
+MeshData Cylinder() {
+  MeshData mesh;
+  Revolve(mesh, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}});
+  Disc(mesh, 1, 1);
+  Disc(mesh, -1, -1);
+  Finish(mesh, -1.0f, 1.0f);
+  return mesh;
+}
+
+MeshData Plane() {
+  MeshData mesh;
+  glm::vec3 up(0, 1, 0);
+  std::uint16_t a = Add(mesh, {-0.5f, 0, -0.5f}, up, 0);
+  std::uint16_t b = Add(mesh, {-0.5f, 0, 0.5f}, up, 1);
+  std::uint16_t c = Add(mesh, {0.5f, 0, 0.5f}, up, 1);
+  std::uint16_t d = Add(mesh, {0.5f, 0, -0.5f}, up, 0);
+  Quad(mesh, a, b, c, d);
+  Finish(mesh, 0, 0);
+  return mesh;
+}
+
+}  // namespace
+
+MeshData BuildMesh(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Box:
+      return Box();
+    case MeshKind::Sphere:
+      return Sphere();
+    case MeshKind::Capsule:
+      return Capsule();
+    case MeshKind::Cylinder:
+      return Cylinder();
+    case MeshKind::Plane:
+      return Plane();
+    case MeshKind::None:
+      break;
+  }
+  return {};
+}
+
+}  // namespace platform::gl
