@@ -1,5 +1,16 @@
 #include "app/register_types.h"
 
+#include "battle/bot_behaviour.h"
+#include "battle/character_behaviour.h"
+#include "battle/character_ik_controller.h"
+#include "battle/game_controller.h"
+#include "battle/level_behaviour.h"
+#include "battle/log_behaviour.h"
+#include "battle/move_log_behaviour.h"
+#include "battle/move_orch_behaviour.h"
+#include "battle/rotation_log_behaviour.h"
+#include "battle/spike_behaviour.h"
+#include "battle/start_point_custom.h"
 #include "core/camera_manager.h"
 #include "core/camera_target.h"
 #include "core/input_manager.h"
@@ -123,6 +134,18 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<core::StageProgressSlider>("StageProgressSlider");
     TypeRegistry::RegisterComponent<core::StageIndicatorBehaviour>("StageIndicatorBehaviour");
   }
+  // The push battle.
+  TypeRegistry::RegisterComponent<GameController>("GameController");
+  TypeRegistry::RegisterComponent<LevelBehaviour>("LevelBehaviour");
+  TypeRegistry::RegisterComponent<BotBehaviour>("BotBehaviour");
+  TypeRegistry::RegisterComponent<CharacterBehaviour>("CharacterBehaviour");
+  TypeRegistry::RegisterComponent<CharacterIkController>("CharacterIkController");
+  TypeRegistry::RegisterComponent<LogBehaviour>("LogBehaviour");
+  TypeRegistry::RegisterComponent<MoveLogBehaviour>("MoveLogBehaviour");
+  TypeRegistry::RegisterComponent<RotationLogBehaviour>("RotationLogBehaviour");
+  TypeRegistry::RegisterComponent<SpikeBehaviour>("SpikeBehaviour");
+  TypeRegistry::RegisterComponent<MoveOrchBehaviour>("MoveOrchBehaviour");
+  TypeRegistry::RegisterComponent<StartPointCustom>("StartPointCustom");
 }
 
 }  // namespace app

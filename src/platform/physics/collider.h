@@ -4,7 +4,9 @@
 // With a Rigidbody on the same object, the solid colliders of the object make
 // up that body (a trigger there rides along with it). Without one, a collider
 // is static; code may still move it through its transform (tweens moving an
-// obstacle), and it then pushes bodies in its way like a kinematic body.
+// obstacle), and it then pushes bodies in its way like a kinematic body. A
+// collider on a child of a body's object is not part of that body: it moves
+// with its transform, pushes what it meets and never meets its own body.
 //
 // A trigger has no contact response: bodies pass through it and the two
 // objects get OnTriggerEntered / OnTriggerExited. Entries and exits are

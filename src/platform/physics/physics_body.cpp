@@ -258,6 +258,9 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
   const Collider& first = *body.colliders.front();
   bt.setFriction(std::max(first.Friction(), 0.0f));
   bt.setRestitution(std::clamp(first.Bounciness(), 0.0f, 1.0f));
+  bt.setUserIndex(hot::Pack(body.layer, body.role, body.trigger));
+  bt.setUserIndex2(hot::ObjectHash(body.object));
+  bt.setUserIndex3(static_cast<int>(body.serial));
   btTransform transform = BodyTransform(pose, body.offset);
   bt.setWorldTransform(transform);
   bt.setInterpolationWorldTransform(transform);
@@ -290,8 +293,11 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
     body.inSimulation = true;
     ++simulated;
   }
-  UnlistBody(body);
-  ListBody(body);
+  // Keeps its place when its list stays the same: the step walks the lists by index.
+  if (body.listIndex < 0 || body.listedDynamic != body.dynamic) {
+    UnlistBody(body);
+    ListBody(body);
+  }
 
   // Sleeping bodies would not notice a static collider appear, change or go.
   if (!body.dynamic) {
@@ -366,7 +372,10 @@ void PhysicsWorldImpl::LeaveSimulation(PhysicsBody& body) {
   body.inSimulation = false;
   --simulated;
   UnlistBody(body);
-  kinematicMoved.erase(std::remove(kinematicMoved.begin(), kinematicMoved.end(), &body), kinematicMoved.end());
+  if (body.moveWritten) {
+    body.moveWritten = false;
+    kinematicMoved.erase(std::remove(kinematicMoved.begin(), kinematicMoved.end(), &body), kinematicMoved.end());
+  }
   // What rested on it falls.
   WakeDynamicIn(min, max);
 }

@@ -61,6 +61,7 @@ struct PhysicsBody {
   int allIndex = -1;         // in PhysicsWorldImpl::bodies
   int listIndex = -1;        // in dynamicBodies or drivenBodies while simulated
   bool listedDynamic = false;
+  bool moveWritten = false;  // moved by MovePosition this step: in kinematicMoved
   int insideCount = 0;       // entries of `inside` naming this body
   BodyRole role = BodyRole::Static;
   glm::vec3 offset{0, 0, 0};  // the Bullet origin in object space, scaled (a lone collider's centre)
@@ -187,5 +188,24 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
 inline PhysicsBody* BodyOf(const btCollisionObject* object) {
   return object ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
 }
+
+// What the pair filter and the contact scan need, kept on the Bullet object
+// itself (Bullet has just read it) instead of behind the body pointer:
+// user index 1: layer (bits 0-4), role (bits 5-6), trigger (bit 7);
+// user index 2: the object, hashed (equal for bodies of one object);
+// user index 3: the serial.
+namespace hot {
+inline int Pack(int layer, BodyRole role, bool trigger) {
+  return layer | (static_cast<int>(role) << 5) | (trigger ? 1 << 7 : 0);
+}
+inline int Layer(int packed) { return packed & 31; }
+inline BodyRole Role(int packed) { return static_cast<BodyRole>((packed >> 5) & 3); }
+inline bool Trigger(int packed) { return (packed & (1 << 7)) != 0; }
+inline int ObjectHash(const SceneObject* object) {
+  auto bits = reinterpret_cast<std::uintptr_t>(object);
+  return static_cast<int>(static_cast<std::uint32_t>(bits >> 4) ^ static_cast<std::uint32_t>(bits >> 36));
+}
+inline std::uint32_t Serial(const btCollisionObject& o) { return static_cast<std::uint32_t>(o.getUserIndex3()); }
+}  // namespace hot
 
 }  // namespace platform

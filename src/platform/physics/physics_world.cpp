@@ -19,10 +19,6 @@ namespace {
 // Ray tests beyond this are cut here (Bullet needs an end point).
 constexpr float MAX_RAY_DISTANCE = 1e6f;
 
-std::uint64_t PairKey(const PhysicsBody& a, const PhysicsBody& b) {
-  return (static_cast<std::uint64_t>(a.serial) << 32) | b.serial;
-}
-
 bool KeyLess(const BodyPair& p, std::uint64_t key) { return p.key < key; }
 
 bool Contains(const std::vector<BodyPair>& sorted, std::uint64_t key) {
@@ -74,8 +70,19 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 // --- Pair filter
 
 bool PhysicsWorldImpl::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
-  const PhysicsBody* a = BodyOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
-  const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+  // Called for every overlap of moving bounds every step: the common case
+  // (two simulated bodies of different objects) is decided on Bullet's objects.
+  const auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+  int f0 = o0->getUserIndex();
+  int f1 = o1->getUserIndex();
+  if (((masks[hot::Layer(f0)] >> hot::Layer(f1)) & 1u) == 0) return false;
+  if (hot::Role(f0) == BodyRole::Dynamic && hot::Role(f1) == BodyRole::Dynamic &&
+      o0->getUserIndex2() != o1->getUserIndex2()) {
+    return true;
+  }
+  const PhysicsBody* a = BodyOf(o0);
+  const PhysicsBody* b = BodyOf(o1);
   return a && b && PairAllowed(*a, *b);
 }
 
@@ -130,7 +137,8 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
         // the body the velocity that takes it there.
         body->bt->setWorldTransform(btTransform(ToBt(target.rotation), ToBt(target.position + target.rotation * body->offset)));
         dynamics.updateSingleAabb(body->bt.get());
-        if (std::find(kinematicMoved.begin(), kinematicMoved.end(), body) == kinematicMoved.end()) {
+        if (!body->moveWritten) {
+          body->moveWritten = true;
           kinematicMoved.push_back(body);
         }
       }
@@ -140,7 +148,7 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
     moves.clear();
   }
 
-  // Building a body never moves it between these lists, so they can be walked by index.
+  // Building a body here keeps it in its place in its list (its kind does not change).
   for (std::size_t i = 0; i < dynamicBodies.size(); ++i) {
     PhysicsBody& body = *dynamicBodies[i];
     const SceneObject& object = *body.object;
@@ -154,7 +162,7 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
   }
   for (std::size_t i = 0; i < drivenBodies.size(); ++i) {
     PhysicsBody& body = *drivenBodies[i];
-    if (std::find(kinematicMoved.begin(), kinematicMoved.end(), &body) != kinematicMoved.end()) continue;
+    if (body.moveWritten) continue;
     Pose pose = ObjectPose(*body.object);
     bool moved = pose.position != body.syncPosition || pose.rotation != body.syncRotation;
     if (pose.scale != body.syncScale || body.object->Layer() != body.layer) {
@@ -237,6 +245,7 @@ void PhysicsWorldImpl::WriteBack() {
     Pose pose = ObjectPose(*b->object);
     b->syncPosition = pose.position;
     b->syncRotation = pose.rotation;
+    b->moveWritten = false;
   }
   kinematicMoved.clear();
 }
@@ -251,12 +260,18 @@ void PhysicsWorldImpl::FindContacts() {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     int points = m->getNumContacts();
     if (points == 0) continue;
-    PhysicsBody* a = BodyOf(m->getBody0());
-    PhysicsBody* b = BodyOf(m->getBody1());
-    if (!a || !b) continue;
-    if (a->serial > b->serial) std::swap(a, b);
-    std::uint64_t key = PairKey(*a, *b);
-    if (a->trigger || b->trigger) {
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    std::uint32_t s0 = hot::Serial(*o0);
+    std::uint32_t s1 = hot::Serial(*o1);
+    PhysicsBody* a = BodyOf(o0);
+    PhysicsBody* b = BodyOf(o1);
+    if (s0 > s1) {
+      std::swap(s0, s1);
+      std::swap(a, b);
+    }
+    std::uint64_t key = (static_cast<std::uint64_t>(s0) << 32) | s1;
+    if (hot::Trigger(o0->getUserIndex()) || hot::Trigger(o1->getUserIndex())) {
       // Overlapping bounds are not enough: a point must be inside.
       for (int k = 0; k < points; ++k) {
         if (m->getContactPoint(k).getDistance() < 0) {
@@ -264,7 +279,8 @@ void PhysicsWorldImpl::FindContacts() {
           break;
         }
       }
-      // Old points linger and would make exits late; the next step finds fresh ones.
+      // "Inside" must rest on points found for this step's poses: none may
+      // carry over into the next step's decision.
       m->clearManifold();
     } else {
       // Bullet keeps a point while the surfaces are within 2 cm and closes

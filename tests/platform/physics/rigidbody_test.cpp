@@ -154,6 +154,25 @@ TEST_F(RigidbodyTest, ColliderOnAChildMovesWithTheBodyWithoutPushingIt) {
   EXPECT_TRUE(Log(rb.Owner()).calls.empty()) << "the ball never meets its own hat";
 }
 
+TEST_F(RigidbodyTest, ScaledBodiesGrowTheirShapes) {
+  Floor();
+  // Growing characters: scales written in one step, and each body still
+  // synced in that step (rebuilding one must not make another miss its turn:
+  // the last one's move would be lost).
+  std::vector<SceneObject*> balls;
+  for (int i = 0; i < 6; ++i) balls.push_back(&Ball({static_cast<float>(i) * 3, 0.5f, 0}));
+  Seconds(0.5f);
+  for (int i = 0; i < 5; ++i) balls[static_cast<std::size_t>(i)]->GetTransform().SetLocalScale({2, 2, 2});
+  balls[5]->GetTransform().SetPosition({30, 0.5f, 0});
+  Seconds(2);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(balls[static_cast<std::size_t>(i)]->GetTransform().Position().y, 1.0f, 0.05f)
+        << "radius 0.5 scaled by 2";
+  }
+  EXPECT_NEAR(balls[5]->GetTransform().Position().x, 30, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, KinematicBodyStaysWhereCodePutsIt) {
   Rigidbody& rb = *Ball({0, 5, 0}).GetComponent<Rigidbody>();
   Seconds(0.5f);

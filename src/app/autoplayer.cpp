@@ -1,0 +1,170 @@
+#include "app/autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/character_behaviour.h"
+#include "battle/level_behaviour.h"
+#include "battle/log_behaviour.h"
+#include "core/level_info.h"
+#include "core/level_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/screen.h"
+#include "platform/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/layout_rect.h"
+#include "platform/ui/panels.h"
+#include "ui/lose_panel.h"
+#include "ui/win_panel.h"
+
+namespace app {
+namespace {
+
+using State = LevelManager::LevelStateType;
+
+template <class T>
+void CollectInScene(platform::World& world, std::vector<T*>& out) {
+  for (platform::Scene* scene : world.Scenes()) {
+    for (std::size_t i = 0; i < scene->RootCount(); ++i) {
+      for (T* t : scene->Root(i).GetComponentsInChildren<T>(false)) out.push_back(t);
+    }
+  }
+}
+
+}  // namespace
+
+LevelBehaviour* Autoplayer::CurrentLevel() const {
+  std::vector<LevelBehaviour*> levels;
+  CollectInScene(platform::World::Current(), levels);
+  LevelManager* manager = LevelManager::Instance();
+  LevelBehaviour* newest = levels.empty() ? nullptr : levels.back();
+  if (!manager) return newest;
+  for (LevelBehaviour* level : levels) {
+    auto* info = level->GetComponentInParent<LevelInfo>(true);
+    if (info && info->Level() == manager->Level()) return level;
+  }
+  return newest;
+}
+
+float Autoplayer::TargetX(const LevelBehaviour& level) const {
+  if (!level.log) return 0;
+  glm::vec3 logPosition = level.log->GetTransform().Position();
+  glm::vec3 spawn = level.spawnPointPlayer ? level.spawnPointPlayer->GetTransform().Position() : glm::vec3(0);
+
+  // Lean toward where the bots crowd the log.
+  std::vector<CharacterBehaviour*> characters;
+  CollectInScene(platform::World::Current(), characters);
+  float sum = 0;
+  int count = 0;
+  for (CharacterBehaviour* c : characters) {
+    if (!c->isBot || !c->IsActiveAndEnabled()) continue;
+    glm::vec3 p = c->GetTransform().Position();
+    if (std::abs(p.z - logPosition.z) < 8.0f) {
+      sum += p.x;
+      ++count;
+    }
+  }
+  float x = logPosition.x;
+  if (count > 0) x += std::clamp(sum / static_cast<float>(count) - logPosition.x, -LEAN, LEAN);
+
+  // Step aside from holes on the way to the log.
+  float zLow = std::min(spawn.z, logPosition.z), zHigh = std::max(spawn.z, logPosition.z);
+  std::vector<platform::Collider*> colliders;
+  CollectInScene(platform::World::Current(), colliders);
+  for (platform::Collider* collider : colliders) {
+    if (!collider->CompareTag("Hole")) continue;
+    auto* box = dynamic_cast<platform::BoxCollider*>(collider);
+    glm::vec3 centre = collider->GetTransform().TransformPoint(collider->Center());
+    glm::vec3 half = box ? box->Size() * collider->GetTransform().LossyScale() * 0.5f : glm::vec3(1.5f);
+    if (centre.z + half.z < zLow || centre.z - half.z > zHigh) continue;
+    float margin = half.x + 1.0f;
+    if (std::abs(x - centre.x) < margin) {
+      float left = centre.x - margin, right = centre.x + margin;
+      x = (std::abs(x - left) < std::abs(x - right) && left > -TRACK_HALF_WIDTH) || right > TRACK_HALF_WIDTH ? left
+                                                                                                              : right;
+    }
+  }
+  return std::clamp(x, -TRACK_HALF_WIDTH, TRACK_HALF_WIDTH);
+}
+
+void Autoplayer::Steer(const LevelBehaviour& level) {
+  platform::Camera* camera = platform::Camera::Main();
+  if (!camera || !level.spawnPointPlayer) return;
+  glm::vec3 spawn = level.spawnPointPlayer->GetTransform().Position();
+  glm::vec3 screen = camera->WorldToScreenPoint({TargetX(level), spawn.y, spawn.z});
+  glm::vec2 pixel{std::clamp(screen.x, 1.0f, static_cast<float>(platform::Screen::Width() - 1)),
+                  std::clamp(screen.y, 1.0f, static_cast<float>(platform::Screen::Height() - 1))};
+  if (finger.IsDown()) {
+    finger.MoveTo(pixel);
+  } else {
+    finger.Press(pixel);
+  }
+}
+
+void Autoplayer::TapResultButton() {
+  platform::ui::Button* button = nullptr;
+  if (auto* win = platform::ui::Panels::Get<WinPanel>(); win && win->IsOpen()) button = win->CloseButton.Get();
+  if (auto* lose = platform::ui::Panels::Get<LosePanel>(); !button && lose && lose->IsOpen()) {
+    button = lose->CloseButton.Get();
+  }
+  if (!button) return;
+  if (auto* rect = button->GetComponent<platform::ui::LayoutRect>()) {
+    platform::ui::Rect r = rect->ScreenRect();
+    glm::vec2 centre = r.min + r.size * 0.5f;
+    finger.Press(centre);
+    finger.Release(centre);
+  } else {
+    button->Click();
+  }
+}
+
+void Autoplayer::OnFrame() {
+  LevelManager* manager = LevelManager::Instance();
+  if (!manager) return;
+  float dt = platform::Time::UnscaledDeltaTime();
+  State state = manager->LevelState();
+  switch (phase) {
+    case Phase::Waiting:
+      if (state == State::NotPlaying) {
+        timer += dt;
+        if (timer >= START_PAUSE) {
+          if (LevelBehaviour* level = CurrentLevel()) {
+            Steer(*level);
+          } else {
+            finger.Press({platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.3f});
+          }
+          phase = Phase::Holding;
+          steerTimer = 0;
+        }
+      }
+      break;
+    case Phase::Holding:
+      if (state == State::Won || state == State::Lost) {
+        if (finger.IsDown()) finger.Release();
+        phase = Phase::Result;
+        timer = 0;
+      } else if (state == State::Playing) {
+        steerTimer += dt;
+        if (steerTimer >= STEER_PERIOD) {
+          steerTimer = 0;
+          if (LevelBehaviour* level = CurrentLevel()) Steer(*level);
+        }
+      }
+      break;
+    case Phase::Result:
+      if (state == State::NotPlaying) {
+        phase = Phase::Waiting;
+        timer = 0;
+      } else {
+        timer += dt;
+        if (timer >= RESULT_PAUSE) {
+          timer = 0;  // tap again a little later if this one did not take
+          TapResultButton();
+        }
+      }
+      break;
+  }
+}
+
+}  // namespace app

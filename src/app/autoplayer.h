@@ -1,0 +1,49 @@
+// The built-in player of --autoplay. It plays through the same input as a
+// person: a scripted finger on the screen.
+//
+// Policy, each level:
+//  1. On the start screen, after a short look, it puts the finger down (the
+//     first touch starts the level) and keeps it down for the whole battle,
+//     since characters only come while a finger is down.
+//  2. Four times a second it steers: the spawn point goes where the bots
+//     press the log hardest (the mean x of the bots near it), leaning from the
+//     log's own x by at most LEAN units, and it steps aside from any hole that
+//     lies between the spawn point and the log.
+//  3. On the win or lose screen it lifts the finger, waits RESULT_PAUSE
+//     seconds and taps the screen's button.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/input/scripted_finger.h"
+
+class LevelBehaviour;
+
+namespace app {
+
+class Autoplayer : public platform::Component {
+ public:
+  static constexpr float START_PAUSE = 0.6f;   // seconds on the start screen before the touch
+  static constexpr float RESULT_PAUSE = 1.2f;  // seconds on a result screen before the button
+  static constexpr float STEER_PERIOD = 0.25f;
+  static constexpr float LEAN = 3.0f;           // largest lean from the log's x, world units
+  static constexpr float TRACK_HALF_WIDTH = 9.0f;
+
+  // The spawn point's x the policy wants now, for the current level.
+  float TargetX(const LevelBehaviour& level) const;
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  enum class Phase { Waiting, Holding, Result };
+  LevelBehaviour* CurrentLevel() const;
+  void Steer(const LevelBehaviour& level);
+  void TapResultButton();
+
+  platform::ScriptedFinger finger{0};
+  Phase phase = Phase::Waiting;
+  float timer = 0;
+  float steerTimer = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#include "app/level_summary.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "core/level_info.h"
+#include "core/level_manager.h"
+#include "platform/time.h"
+
+namespace app {
+namespace {
+
+// The name of the level object built for `level`: the template's name.
+std::string TemplateOf(int level) {
+  for (platform::Scene* scene : platform::World::Current().Scenes()) {
+    for (std::size_t i = 0; i < scene->RootCount(); ++i) {
+      for (LevelInfo* info : scene->Root(i).GetComponentsInChildren<LevelInfo>(true)) {
+        if (info->Level() == level) return info->Owner().Name();
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+void LevelSummary::OnEnabled() {
+  LevelManager* m = LevelManager::Instance();
+  if (!m) return;
+  m->OnLevelStart.Subscribe(this, &LevelSummary::HandleStart);
+  m->OnLevelWin.Subscribe(this, &LevelSummary::HandleResult);
+  m->OnLevelLose.Subscribe(this, &LevelSummary::HandleResult);
+  m->OnLevelComplete.Subscribe(this, &LevelSummary::HandleComplete);
+  subscribed = true;
+}
+
+void LevelSummary::OnDisabled() {
+  if (!subscribed) return;
+  subscribed = false;
+  if (LevelManager* m = LevelManager::Instance()) {
+    m->OnLevelStart.Unsubscribe(this, &LevelSummary::HandleStart);
+    m->OnLevelWin.Unsubscribe(this, &LevelSummary::HandleResult);
+    m->OnLevelLose.Unsubscribe(this, &LevelSummary::HandleResult);
+    m->OnLevelComplete.Unsubscribe(this, &LevelSummary::HandleComplete);
+  }
+}
+
+void LevelSummary::HandleStart() {
+  atStart = BattleStats::Current();
+  startTime = platform::World::Current().GameTime();
+  resultTime = startTime;
+}
+
+void LevelSummary::HandleResult() { resultTime = platform::World::Current().GameTime(); }
+
+void LevelSummary::HandleComplete() {
+  LevelManager* m = LevelManager::Instance();
+  if (!m) return;
+  bool won = m->LevelState() == LevelManager::LevelStateType::Won;
+  ++completed;
+  wins += won ? 1 : 0;
+  if (report) {
+    const BattleStats& now = BattleStats::Current();
+    nlohmann::json line = {
+        {"level", m->Level()},
+        {"template", TemplateOf(m->Level())},
+        {"result", won ? "won" : "lost"},
+        // Rounded to milliseconds so that the line reads the same on every machine.
+        {"seconds", std::round((resultTime - startTime) * 1000.0) / 1000.0},
+        {"playerCharacters", now.playerCharacters - atStart.playerCharacters},
+        {"botCharacters", now.botCharacters - atStart.botCharacters},
+        {"merges", now.merges - atStart.merges},
+        {"splits", now.splits - atStart.splits},
+        {"falls", now.falls - atStart.falls},
+    };
+    report(line.dump());
+  }
+  if (quitAfter > 0 && completed >= quitAfter) platform::Application::Quit();
+}
+
+}  // namespace app

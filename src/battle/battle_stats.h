@@ -1,0 +1,16 @@
+// Running totals of what happened in the battles of this run, for the
+// headless summary and balancing: characters created per side, merges,
+// splits and falls through holes. One set per world.
+#pragma once
+
+#include "platform/world.h"
+
+struct BattleStats {
+  int playerCharacters = 0;  // player characters created, split pieces included
+  int botCharacters = 0;
+  int merges = 0;
+  int splits = 0;
+  int falls = 0;  // characters that fell through a hole
+
+  static BattleStats& Current() { return platform::World::Current().Statics<BattleStats>(); }
+};
