@@ -33,6 +33,8 @@
 #include "generation/level_provider.h"
 #include "generation/mosaic_object_generator.h"
 #include "generation/template_bounded_field_instantiator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -42,6 +44,13 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/type_registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layout_rect.h"
+#include "platform/ui/slider.h"
 #include "services/ad_manager.h"
 #include "services/analytics_manager.h"
 #include "ui/advanced_content_size_fitter.h"
@@ -146,6 +155,22 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<SpikeBehaviour>("SpikeBehaviour");
   TypeRegistry::RegisterComponent<MoveOrchBehaviour>("MoveOrchBehaviour");
   TypeRegistry::RegisterComponent<StartPointCustom>("StartPointCustom");
+  // Physics.
+  TypeRegistry::RegisterComponent<platform::Rigidbody>("Rigidbody");
+  TypeRegistry::RegisterComponent<platform::BoxCollider>("BoxCollider");
+  TypeRegistry::RegisterComponent<platform::SphereCollider>("SphereCollider");
+  TypeRegistry::RegisterComponent<platform::CapsuleCollider>("CapsuleCollider");
+  // User-interface widgets.
+  {
+    namespace ui = platform::ui;
+    TypeRegistry::RegisterComponent<ui::Canvas>("Canvas");
+    TypeRegistry::RegisterComponent<ui::LayoutRect>("LayoutRect");
+    TypeRegistry::RegisterComponent<ui::Label>("Label");
+    TypeRegistry::RegisterComponent<ui::Image>("Image");
+    TypeRegistry::RegisterComponent<ui::Slider>("Slider");
+    TypeRegistry::RegisterComponent<ui::Button>("Button");
+    TypeRegistry::RegisterComponent<ui::Group>("Group");
+  }
 }
 
 }  // namespace app

@@ -31,6 +31,7 @@ void BotBehaviour::OnDisabled() {
 
 void BotBehaviour::OnFirstFrame() {
   if (platform::Scene* scene = Owner().GetScene()) CharacterBehaviour::GiveCounterToPlaced(*scene, true, *this);
+  if (GameController* controller = GameController::Instance()) controller->ChangeBotsCount(bots);
   botTime = platform::Random::Range(-spawnFrequency, spawnFrequency);
 }
 

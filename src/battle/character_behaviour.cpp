@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/battle_stats.h"
 #include "battle/game_controller.h"
 #include "core/level_manager.h"
 #include "feedback/haptic_manager.h"
@@ -87,6 +88,8 @@ void CharacterBehaviour::OnDisabled() {
 
 void CharacterBehaviour::OnFirstFrame() {
   runtime_.hadFirstFrame = true;
+  BattleStats& stats = BattleStats::Current();
+  (isBot ? stats.botCharacters : stats.playerCharacters) += 1;
   if (CharacterCounter* counter = runtime_.counter.Get()) {
     runtime_.countedBy = counter;
     counter->CharacterAddOne();
@@ -128,6 +131,7 @@ void CharacterBehaviour::OnAfterFrame() {
 
 void CharacterBehaviour::OnTriggerEntered(platform::SceneObject& other) {
   if (other.CompareTag(holeTag)) {
+    if (runtime_.isActive) BattleStats::Current().falls += 1;
     runtime_.isActive = false;
     // Nothing holds it up any more: it drops through the floor.
     if (platform::Collider* collider = runtime_.collider.Get()) collider->SetIsTrigger(true);
@@ -170,6 +174,7 @@ void CharacterBehaviour::OnCollisionStarted(const platform::Collision& collision
 // --- Merging and splitting
 
 void CharacterBehaviour::Merge(CharacterBehaviour& collisionObj) {
+  BattleStats::Current().merges += 1;
   Pulse(platform::HapticKind::Selection);
   glm::vec3 base;
   if (collisionObj.GetTransform().LossyScale().x > runtime_.scale.x) {
@@ -192,6 +197,7 @@ void CharacterBehaviour::Merge(CharacterBehaviour& collisionObj) {
 }
 
 void CharacterBehaviour::Disconnect() {
+  BattleStats::Current().splits += 1;
   Pulse(platform::HapticKind::Warning);
   runtime_.mergeCount -= 1;
   glm::vec3 newScale = ClampEach(runtime_.scale / 2.0f, minScale, maxScale);

@@ -53,6 +53,8 @@ class CharacterBehaviour : public platform::Component {
   bool IsDisconnect() const { return runtime_.isDisconnect; }
 
   CharacterCounter* Counter() const { return runtime_.counter.Get(); }
+  // Added to its counter (from its first frame on, once it has one).
+  bool IsCounted() const { return static_cast<bool>(runtime_.countedBy); }
   // Whoever creates a character gives it its counter. A character counts
   // itself at its first frame, or, when it has had that frame already, as
   // soon as it gets a counter; a new counter takes over the count from the

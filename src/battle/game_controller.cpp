@@ -26,6 +26,9 @@ void GameController::OnEnabled() {
   currentBotStartZoneMaterial = blueStartZoneMaterial;
   currentBigScalePlayerMaterial = bigScale1Material;
   currentBigScaleBotMaterial = bigScale2Material;
+  // The flag follows the materials, or the next change of sides would
+  // hand the player the set it already wears.
+  playerColorIsOrange = true;
   if (LevelManager* manager = LevelManager::Instance()) {
     manager->OnLevelStart.Subscribe(this, &GameController::OnLevelStart);
     manager->OnLevelComplete.Subscribe(this, &GameController::OnLevelComplete);
@@ -46,8 +49,10 @@ void GameController::FadeLabels(float alpha) {
 }
 
 void GameController::OnLevelStart() {
-  if (botsCount) botsCount->text = "1";
-  if (playersCount) playersCount->text = "1";
+  // The counts as they stand (the new level's spawners have reported theirs)
+  // rather than a fixed "1": no character is there yet when the level starts.
+  ChangeBotsCount(bots_);
+  ChangePlayersCount(players_);
   FadeLabels(1);
   if (AdManager* ads = AdManager::Instance()) ads->RequestAndLoadInterstitialAd();
 }
@@ -86,9 +91,11 @@ void GameController::OnLevelComplete() {
 }
 
 void GameController::ChangePlayersCount(int count) {
+  players_ = count;
   if (playersCount) playersCount->text = std::to_string(count);
 }
 
 void GameController::ChangeBotsCount(int count) {
+  bots_ = count;
   if (botsCount) botsCount->text = std::to_string(count);
 }

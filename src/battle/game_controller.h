@@ -33,7 +33,7 @@ class GameController : public Hypercasual::Core::SceneSingleton<GameController> 
   int CurrentLevel() const { return currentLevel; }
   bool PlayerColorIsOrange() const { return playerColorIsOrange; }
 
-  // The spawners report every change of their counts.
+  // The spawners report their counts when they start and after every change.
   void ChangePlayersCount(int count);
   void ChangeBotsCount(int count);
 
@@ -61,6 +61,9 @@ class GameController : public Hypercasual::Core::SceneSingleton<GameController> 
   // currentLevel at the last change of sides.
   int startLevel = 0;
   bool playerColorIsOrange = true;
+  // The counts last reported, shown again when a level starts.
+  int players_ = 0;
+  int bots_ = 0;
   TweenSlot botsFade_;
   TweenSlot playersFade_;
 };

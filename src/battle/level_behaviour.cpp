@@ -70,6 +70,7 @@ void LevelBehaviour::OnFirstFrame() {
   }
   if (LevelManager* manager = LevelManager::Instance()) manager->SetProgress(0.5f);
   if (platform::Scene* scene = Owner().GetScene()) CharacterBehaviour::GiveCounterToPlaced(*scene, false, *this);
+  if (GameController* controller = GameController::Instance()) controller->ChangePlayersCount(players);
 }
 
 void LevelBehaviour::OnInputStart(glm::vec2 inputPosition) {

@@ -16,6 +16,8 @@ void LogBehaviour::Describe(platform::FieldVisitor& visitor) {
 void LogBehaviour::OnCreated() { body_ = GetComponent<platform::Rigidbody>(); }
 
 void LogBehaviour::OnPhysicsStep() {
+  HoldToLimit();
+  stepsSinceHold_ = 1;  // the step about to run
   platform::Rigidbody* body = body_.Get();
   if (!body) return;
   glm::vec3 velocity = body->Velocity();
@@ -24,13 +26,20 @@ void LogBehaviour::OnPhysicsStep() {
     velocity.z = clamped;
     body->SetVelocity(velocity);
   }
-  // Clamping the velocity before a step does not hold the limit on its own:
-  // the contacts solved inside the step speed the log up again. So the
-  // distance the last step moved it is held to the limit as well.
+}
+
+// After the frame's steps, so that what is drawn (and read) keeps the limit too.
+void LogBehaviour::OnFrame() { HoldToLimit(); }
+
+// Clamping the velocity before a step does not hold the limit on its own:
+// the contacts solved inside the step speed the log up again. So the
+// distance each step moved it is held to the limit as well.
+void LogBehaviour::HoldToLimit() {
+  if (!body_) return;
   platform::Transform& transform = GetTransform();
   glm::vec3 position = transform.Position();
-  if (hasLastZ_) {
-    float most = maxVelocity * platform::Time::FIXED_DELTA_TIME;
+  if (hasLastZ_ && stepsSinceHold_ > 0) {
+    float most = maxVelocity * platform::Time::FIXED_DELTA_TIME * static_cast<float>(stepsSinceHold_);
     float moved = std::clamp(position.z - lastZ_, -most, most);
     if (lastZ_ + moved != position.z) {
       position.z = lastZ_ + moved;
@@ -39,6 +48,7 @@ void LogBehaviour::OnPhysicsStep() {
   }
   lastZ_ = position.z;
   hasLastZ_ = true;
+  stepsSinceHold_ = 0;
 }
 
 void LogBehaviour::OnTriggerEntered(platform::SceneObject& other) {

@@ -30,14 +30,19 @@ class LogBehaviour : public platform::Component {
  protected:
   void OnCreated() override;
   void OnPhysicsStep() override;
+  void OnFrame() override;
   void OnTriggerEntered(platform::SceneObject& other) override;
   void OnTriggerExited(platform::SceneObject& other) override;
   void OnCollisionStarted(const platform::Collision& collision) override;
 
  private:
+  // Holds the distance moved along z since the last hold to what the limit allows.
+  void HoldToLimit();
+
   platform::Handle<platform::Rigidbody> body_;
   float maxVelocity = ZONE_SPEED;
-  // Where the last physics step left the log along z.
+  // The log's z at the last hold, and the physics steps run since.
   float lastZ_ = 0;
   bool hasLastZ_ = false;
+  int stepsSinceHold_ = 0;
 };

@@ -64,6 +64,8 @@ platform::Routine MoveLogBehaviour::Slide() {
       if (endPoint) currNeedX = endPoint->GetTransform().Position().x;
       curDirLeftRight = true;
     }
+    // The next pause counts from the end of this slide (or from its interruption).
+    co_await platform::WaitUntil{[this] { return !logTweener.IsActive(); }};
   }
 }
 

@@ -40,6 +40,8 @@ platform::Routine SpikeBehaviour::MoveTopDown(float firstPause) {
     currNeedY = curDirTopDown ? topY : downY;
     curDirTopDown = !curDirTopDown;
     pause = waitTime;
+    // The pause counts from the end of the move (or from its interruption by the log).
+    co_await platform::WaitUntil{[this] { return !tweener.IsActive(); }};
   }
 }
 

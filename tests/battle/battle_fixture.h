@@ -18,6 +18,7 @@
 #include "feedback/haptic_manager.h"
 #include "platform/ads.h"
 #include "platform/haptics.h"
+#include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/random.h"
@@ -64,6 +65,7 @@ struct CharacterOptions {
 class BattleTest : public ::testing::Test {
  protected:
   BattleTest() {
+    platform::Log::SetConsoleEnabled(false);  // the ads' "shown" lines and the like
     platform::Haptics::ClearRecord();
     savedAds = platform::InterstitialAd::Settings();
     platform::AdsSettings alwaysLoaded;
@@ -94,7 +96,10 @@ class BattleTest : public ::testing::Test {
     botCounter = &world.CreateObject("BotCounter").AddComponent<CountingCounter>();
     world.Frame(kFrame);  // the level manager's first frame: NotPlaying, OnLevelInit
   }
-  ~BattleTest() override { platform::InterstitialAd::Configure(savedAds); }
+  ~BattleTest() override {
+    platform::InterstitialAd::Configure(savedAds);
+    platform::Log::SetConsoleEnabled(true);
+  }
 
   // A character template: tagged for its side, running toward a point one
   // unit ahead, with an animator whose states follow every trigger the

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "app/register_types.h"
 #include "battle_fixture.h"
+#include "platform/scene_file.h"
 #include "support/math_expect.h"
 
 namespace battle_test {
@@ -400,6 +402,41 @@ TEST_F(CharacterTest, ACounterGivenAfterTheFirstFrameStillCountsTheCharacterOnce
   EXPECT_EQ(botCounter->count, 0) << "destruction tells the counter that counted it";
   EXPECT_EQ(botCounter->removes, 1);
   EXPECT_EQ(playerCounter->removes, 1);
+}
+
+// --- Authoring
+
+TEST_F(CharacterTest, ATemplateReadBackFromItsFileKeepsItsFieldsAndSplitsIntoCopiesOfItself) {
+  app::RegisterTypes();
+  SceneObject& original = CharacterTemplate({.force = 7});
+  CharacterBehaviour& authored = *original.GetComponent<CharacterBehaviour>();
+  authored.minScale = 1.1f;
+  authored.spikeTag = "Thorns";
+  platform::OrderedJson json;
+  std::string error;
+  ASSERT_TRUE(platform::WriteTemplate(original, nullptr, json, error)) << error;
+  std::unique_ptr<SceneObject> read = platform::BuildTemplate(json, "player.template.json", nullptr, {}, error);
+  ASSERT_TRUE(read) << error;
+  const CharacterBehaviour& c = *read->GetComponent<CharacterBehaviour>();
+  EXPECT_EQ(c.force, 7);
+  EXPECT_EQ(c.minScale, 1.1f);
+  EXPECT_EQ(c.spikeTag, "Thorns");
+  EXPECT_EQ(c.characterTemplate.Get(), read.get());
+  EXPECT_EQ(c.direction.Get(), read->Find("Direction"));
+  EXPECT_EQ(c.ikController.Get(), read->GetComponent<CharacterIkController>());
+  EXPECT_EQ(c.ikController->character.Get(), read->GetComponent<platform::Animator>());
+
+  CharacterBehaviour& live = Spawn(*read, {3, 1.5f, 0});
+  world.Frame(kFrame);
+  live.Disconnect();
+  Seconds(0.4f);
+  std::vector<CharacterBehaviour*> pieces = Characters(false);
+  ASSERT_EQ(pieces.size(), 2u);
+  for (CharacterBehaviour* p : pieces) {
+    EXPECT_EQ(p->characterTemplate.Get(), &p->Owner()) << "each copy splits into copies of itself";
+    EXPECT_EQ(p->MergeCount(), 0);
+    EXPECT_TRUE(p->IsCounted());
+  }
 }
 
 }  // namespace
