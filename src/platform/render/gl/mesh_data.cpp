@@ -9,11 +9,15 @@
 namespace platform::gl {
 namespace {
 
-// Fewer segments than a modelling tool would use: a crowd draws hundreds of
-// these per frame on a software rasteriser.
-constexpr int ROUND_SEGMENTS = 16;
-constexpr int SPHERE_RINGS = 12;
-constexpr int CAP_RINGS = 5;
+// Segments around, rings from pole to pole (sphere) or per cap (capsule).
+struct Resolution {
+  int around;
+  int sphereRings;
+  int capRings;
+};
+constexpr Resolution FULL{16, 12, 5};
+constexpr Resolution LOW_SPHERE{8, 6, 0};
+constexpr Resolution LOW_CAPSULE{6, 0, 2};
 
 std::uint16_t Add(MeshData& mesh, glm::vec3 p, glm::vec3 n, float height) {
   mesh.vertices.push_back({p, n, height});
@@ -62,21 +66,22 @@ struct Ring {
   float radius, y, normalRadial, normalY;
 };
 
-void Revolve(MeshData& mesh, const std::vector<Ring>& rings) {
+void Revolve(MeshData& mesh, const std::vector<Ring>& rings, int around) {
   std::uint16_t first = static_cast<std::uint16_t>(mesh.vertices.size());
-  const int columns = ROUND_SEGMENTS + 1;
+  const int columns = around + 1;
   for (const Ring& r : rings) {
-    for (int s = 0; s <= ROUND_SEGMENTS; ++s) {
-      float angle = glm::two_pi<float>() * static_cast<float>(s) / ROUND_SEGMENTS;
+    for (int s = 0; s <= around; ++s) {
+      float angle = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(around);
       glm::vec3 out = Around(angle);
       glm::vec3 n = glm::normalize(out * r.normalRadial + glm::vec3(0, r.normalY, 0));
       Add(mesh, out * r.radius + glm::vec3(0, r.y, 0), n, 0);
     }
   }
   for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
-    for (int s = 0; s < ROUND_SEGMENTS; ++s) {
+    for (int s = 0; s < around; ++s) {
       auto at = [&](std::size_t ring, int column) {
-        return static_cast<std::uint16_t>(first + ring * columns + static_cast<std::size_t>(column));
+        return static_cast<std::uint16_t>(first + ring * static_cast<std::size_t>(columns) +
+                                          static_cast<std::size_t>(column));
       };
       Quad(mesh, at(i, s), at(i, s + 1), at(i + 1, s + 1), at(i + 1, s));
     }
@@ -84,15 +89,15 @@ void Revolve(MeshData& mesh, const std::vector<Ring>& rings) {
 }
 
 // A flat disc at height y facing up (+1) or down (-1).
-void Disc(MeshData& mesh, float y, float facing) {
+void Disc(MeshData& mesh, float y, float facing, int around) {
   glm::vec3 n(0, facing, 0);
   std::uint16_t centre = Add(mesh, {0, y, 0}, n, 0);
   std::uint16_t first = static_cast<std::uint16_t>(mesh.vertices.size());
-  for (int s = 0; s <= ROUND_SEGMENTS; ++s) {
-    float angle = glm::two_pi<float>() * static_cast<float>(s) / ROUND_SEGMENTS;
+  for (int s = 0; s <= around; ++s) {
+    float angle = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(around);
     Add(mesh, Around(angle) * 0.5f + glm::vec3(0, y, 0), n, 0);
   }
-  for (int s = 0; s < ROUND_SEGMENTS; ++s) {
+  for (int s = 0; s < around; ++s) {
     std::uint16_t a = static_cast<std::uint16_t>(first + s);
     std::uint16_t b = static_cast<std::uint16_t>(first + s + 1);
     if (facing > 0) {
@@ -103,43 +108,45 @@ void Disc(MeshData& mesh, float y, float facing) {
   }
 }
 
-MeshData Sphere() {
+MeshData Sphere(const Resolution& res) {
   MeshData mesh;
   std::vector<Ring> rings;
-  for (int i = 0; i <= SPHERE_RINGS; ++i) {
-    float polar = glm::pi<float>() * (1.0f - static_cast<float>(i) / SPHERE_RINGS);  // from the bottom pole
+  for (int i = 0; i <= res.sphereRings; ++i) {
+    // From the bottom pole up.
+    float polar = glm::pi<float>() * (1.0f - static_cast<float>(i) / static_cast<float>(res.sphereRings));
     float radial = std::sin(polar), vertical = std::cos(polar);
     rings.push_back({0.5f * radial, 0.5f * vertical, radial, vertical});
   }
-  Revolve(mesh, rings);
+  Revolve(mesh, rings, res.around);
   Finish(mesh, -0.5f, 0.5f);
   return mesh;
 }
 
-MeshData Capsule() {
+MeshData Capsule(const Resolution& res) {
   MeshData mesh;
   std::vector<Ring> rings;
   // Bottom cap, from its pole up to the equator at y = -0.5.
-  for (int i = 0; i <= CAP_RINGS; ++i) {
-    float a = glm::half_pi<float>() * static_cast<float>(i) / CAP_RINGS;  // 0 at the pole
+  const auto capRings = static_cast<float>(res.capRings);
+  for (int i = 0; i <= res.capRings; ++i) {
+    float a = glm::half_pi<float>() * static_cast<float>(i) / capRings;  // 0 at the pole
     rings.push_back({0.5f * std::sin(a), -0.5f - 0.5f * std::cos(a), std::sin(a), -std::cos(a)});
   }
   // Top cap, from its equator at y = 0.5 up to the pole; the straight side
   // runs between the two equators.
-  for (int i = CAP_RINGS; i >= 0; --i) {
-    float a = glm::half_pi<float>() * static_cast<float>(i) / CAP_RINGS;
+  for (int i = res.capRings; i >= 0; --i) {
+    float a = glm::half_pi<float>() * static_cast<float>(i) / capRings;
     rings.push_back({0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a), std::sin(a), std::cos(a)});
   }
-  Revolve(mesh, rings);
+  Revolve(mesh, rings, res.around);
   Finish(mesh, -1.0f, 1.0f);
   return mesh;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(const Resolution& res) {
   MeshData mesh;
-  Revolve(mesh, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}});
-  Disc(mesh, 1, 1);
-  Disc(mesh, -1, -1);
+  Revolve(mesh, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, res.around);
+  Disc(mesh, 1, 1, res.around);
+  Disc(mesh, -1, -1, res.around);
   Finish(mesh, -1.0f, 1.0f);
   return mesh;
 }
@@ -158,16 +165,17 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData BuildMesh(MeshKind kind) {
+MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
+  bool low = detail == MeshDetail::Low;
   switch (kind) {
     case MeshKind::Box:
       return Box();
     case MeshKind::Sphere:
-      return Sphere();
+      return Sphere(low ? LOW_SPHERE : FULL);
     case MeshKind::Capsule:
-      return Capsule();
+      return Capsule(low ? LOW_CAPSULE : FULL);
     case MeshKind::Cylinder:
-      return Cylinder();
+      return Cylinder(low ? LOW_CAPSULE : FULL);
     case MeshKind::Plane:
       return Plane();
     case MeshKind::None:

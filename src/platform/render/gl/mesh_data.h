@@ -29,7 +29,11 @@ struct MeshData {
   float boundingRadius = 0;
 };
 
+// Full detail for scenery; Low for the many small body parts of a crowd,
+// whose triangles a software rasteriser would otherwise spend its time on.
+enum class MeshDetail { Full, Low };
+
 // The mesh of `kind`; empty for MeshKind::None.
-MeshData BuildMesh(MeshKind kind);
+MeshData BuildMesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace platform::gl

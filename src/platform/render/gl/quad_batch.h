@@ -1,0 +1,75 @@
+// Textured, tinted quads collected over a pass and drawn with one upload and
+// one draw per run of the same texture: sprites, particles, trails, blob
+// shadows and the user interface. The caller sets depth and blend state.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/color.h"
+#include "platform/render/gl/shader_program.h"
+
+namespace platform::gl {
+
+struct QuadVertex {
+  glm::vec3 position;
+  glm::vec2 uv;
+  std::uint32_t color;  // RGBA bytes, straight alpha
+};
+
+// RGBA bytes of a colour, channels clamped to 0..1.
+std::uint32_t PackColor(const Color& color);
+
+// What the quad shader's fog uniforms take; mode -1 is no fog.
+struct FogState {
+  int mode = -1;
+  glm::vec3 color{0};
+  glm::vec3 params{0};  // density, start, end
+  glm::vec3 camera{0};
+};
+
+class QuadBatch {
+ public:
+  QuadBatch() = default;
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
+  ~QuadBatch() { Destroy(); }
+
+  bool Init(std::string& error);
+  void Destroy();
+
+  // Starts collecting; the quads of the last pass are forgotten.
+  void Begin();
+  // Corners in order around the quad (bottom-left, bottom-right, top-right,
+  // top-left, say); each with its texture coordinate and colour.
+  void Add(GLuint texture, const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], const std::uint32_t (&colors)[4]);
+  void Add(GLuint texture, const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], std::uint32_t color);
+  bool Empty() const { return vertices_.empty(); }
+  int QuadCount() const { return static_cast<int>(vertices_.size() / 4); }
+  // Draws what was collected since Begin with the current GL state.
+  void Draw(const glm::mat4& viewProjection, const FogState& fog);
+
+ private:
+  struct Run {
+    GLuint texture;
+    int firstQuad;
+    int quadCount;
+  };
+  void EnsureIndices(int quads);
+
+  ShaderProgram program_;
+  GLint viewProjection_ = -1, texture_ = -1, fogMode_ = -1, fogColor_ = -1, fogParams_ = -1, camera_ = -1;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  int indexQuads_ = 0;
+  std::vector<QuadVertex> vertices_;
+  std::vector<Run> runs_;
+  std::vector<std::uint32_t> indexScratch_;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,72 @@
+// Text set with SDL2_ttf in DejaVu Sans: measuring and rasterising runs of
+// rich text (ui::TextRun) into pictures that the renderer uploads. Works
+// without a window (SDL video is not needed), on the main thread only.
+//
+// Lines break at '\n' only. Runs of different sizes on a line share a
+// baseline; a line is as high as its largest run's line skip.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/color.h"
+#include "platform/picture.h"
+#include "platform/ui/rich_text.h"
+
+namespace platform::ui {
+class Label;
+}
+
+namespace platform::gl {
+
+struct TextRendererImpl;
+
+class TextRenderer {
+ public:
+  static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // Fonts kept open at once (one per face, pixel size and outline width).
+  static constexpr int FONT_CACHE_SIZE = 24;
+
+  TextRenderer();
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // Opens the regular face at `fontPath`. The bold, oblique and bold
+  // oblique faces are looked for beside it ("Name-Bold.ttf", ...); a missing
+  // one is synthesised from the regular face.
+  bool Open(const std::string& fontPath, std::string& error);
+  void Close();
+  bool IsOpen() const;
+
+  // The size of the text in pixels, with each run `scale` pixels per unit
+  // of its size (so a run of size 36 at scale 0.5 is set in 18-pixel type).
+  glm::vec2 Measure(const std::vector<ui::TextRun>& runs, float scale);
+
+  // Sets the runs into `out` (straight alpha, rows from the top): lines
+  // placed by `align` across the widest (0 left, 0.5 centred, 1 right), each
+  // glyph ringed `outlinePixels` wide in `outlineColor` (0: no outline). The
+  // picture has `outlinePixels` of margin on every side of the measured
+  // text. Empty text gives an empty picture.
+  void Rasterize(const std::vector<ui::TextRun>& runs, float scale, float align, const Color& outlineColor,
+                 int outlinePixels, Picture& out);
+
+  // Pixel size of a run of `size` at `scale` (at least 1).
+  static int PixelSize(float size, float scale);
+
+ private:
+  std::unique_ptr<TextRendererImpl> impl_;
+};
+
+// Makes every label measure its text with `text`, at its canvas's scale
+// (so a content size fitter matches what is drawn). Null brings back the
+// approximation.
+void InstallLabelMeasurer(TextRenderer* text);
+
+// Pixels per canvas unit for a label: its canvas's scale factor, 1 outside a canvas.
+float LabelScale(const ui::Label& label);
+
+}  // namespace platform::gl

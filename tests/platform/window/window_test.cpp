@@ -1,0 +1,420 @@
+// The real window under a private X server (Xvfb, started by the test; the
+// offscreen video driver where Xvfb is missing): a small scene drawn,
+// read back through a PNG screenshot and checked by colour in regions.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/ads.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/elements.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/window/game_window.h"
+#include "platform/world.h"
+
+// SDL's D-Bus connection keeps a buffer that the leak checker of the
+// sanitizer builds cannot see from any root; it is the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace platform {
+namespace {
+
+std::string FindInPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t begin = 0;
+  while (begin <= dirs.size()) {
+    std::size_t end = dirs.find(':', begin);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate = dirs.substr(begin, end - begin) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    begin = end + 1;
+  }
+  return "";
+}
+
+// Environment variables set for the suite and put back afterwards.
+class EnvironmentGuard {
+ public:
+  void Set(const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? old : "", old != nullptr});
+    setenv(name, value.c_str(), 1);
+  }
+  void Restore() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->had) {
+        setenv(it->name.c_str(), it->value.c_str(), 1);
+      } else {
+        unsetenv(it->name.c_str());
+      }
+    }
+    saved_.clear();
+  }
+
+ private:
+  struct Saved {
+    std::string name, value;
+    bool had;
+  };
+  std::vector<Saved> saved_;
+};
+
+// One X server for the whole suite.
+class Display {
+ public:
+  // Starts Xvfb on a free display; false when it is not installed or does
+  // not come up. The server picks the display number itself and reports it
+  // once it accepts connections, so tests running side by side never race
+  // for the same number.
+  bool Start(std::string& why) {
+    std::string xvfb = FindInPath("Xvfb");
+    if (xvfb.empty()) {
+      why = "Xvfb is not installed";
+      return false;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+      why = "no pipe";
+      return false;
+    }
+    std::string writeEnd = std::to_string(fds[1]);
+    const char* argv[] = {xvfb.c_str(), "-displayfd", writeEnd.c_str(), "-screen", "0", "600x1000x24",
+                          "-nolisten", "tcp", nullptr};
+    pid_ = fork();
+    if (pid_ == 0) {
+      // The server goes when the test program goes, however it ends.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      close(fds[0]);
+      int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      execv(xvfb.c_str(), const_cast<char* const*>(argv));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      pid_ = 0;
+      why = "cannot start Xvfb";
+      return false;
+    }
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&wait, 1, 5000) > 0) {
+      char buffer[16];
+      ssize_t n = read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      number.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    if (number.empty() || number.find('\n') == std::string::npos) {
+      Stop();
+      why = "Xvfb did not come up";
+      return false;
+    }
+    display_ = ":" + number.substr(0, number.find('\n'));
+    return true;
+  }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
+
+  const std::string& Name() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    environment_ = new EnvironmentGuard;
+    display_ = new Display;
+    std::string why;
+    if (display_->Start(why)) {
+      environment_->Set("DISPLAY", display_->Name());
+      environment_->Set("SDL_VIDEODRIVER", "x11");
+    } else {
+      // No X server of our own: SDL's offscreen driver draws with GL all the same.
+      skipReason_ = why;
+      environment_->Set("SDL_VIDEODRIVER", "offscreen");
+    }
+    environment_->Set("SDL_AUDIODRIVER", "dummy");
+  }
+
+  static void TearDownTestSuite() {
+    display_->Stop();
+    environment_->Restore();
+    delete display_;
+    delete environment_;
+  }
+
+  void SetUp() override {
+    std::string error;
+    WindowSettings settings;
+    settings.fitToDisplay = false;  // the offscreen driver's display is smaller than a portrait window
+    if (!window.Open(settings, error)) {
+      GTEST_SKIP() << "no window: " << error << (skipReason_.empty() ? "" : " (" + skipReason_ + ")");
+    }
+  }
+
+  void TearDown() override { window.Close(); }
+
+  static inline Display* display_ = nullptr;
+  static inline EnvironmentGuard* environment_ = nullptr;
+  static inline std::string skipReason_;
+
+  World world;
+  GameWindow window;
+};
+
+// A small scene in code: a track of green ground, an orange box, a blue
+// running character and a title label, seen from behind and above.
+struct TestScene {
+  std::vector<std::unique_ptr<Material>> materials;
+  Camera* camera = nullptr;
+  SceneObject* box = nullptr;
+  SceneObject* character = nullptr;
+  ui::LayoutRect* titleRect = nullptr;
+  ui::LayoutRect* barRect = nullptr;
+
+  Material& Lit(const Color& color) {
+    materials.push_back(std::make_unique<Material>(Material::LIT_SHADER));
+    materials.back()->SetColor(Material::BASE_COLOR, color);
+    return *materials.back();
+  }
+
+  explicit TestScene(World& world) {
+    Scene& scene = world.ActiveScene();
+    SceneObject& cameraObject = scene.CreateObject("Camera");
+    cameraObject.SetTag(Camera::MAIN_CAMERA_TAG);
+    cameraObject.GetTransform().SetPosition({0, 7, -9});
+    cameraObject.GetTransform().LookAt({0, 0, 1});
+    camera = &cameraObject.AddComponent<Camera>();
+    camera->backgroundColor = {0.2f, 0.35f, 0.6f, 1};
+    SceneObject& sun = scene.CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles({60, -20, 0});
+    sun.AddComponent<Light>().intensity = 0.8f;
+    RenderSettings::Current().ambientColor = {0.4f, 0.4f, 0.45f, 1};
+
+    SceneObject& ground = scene.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0, 0, 10});
+    ground.GetTransform().SetLocalScale({12, 1, 30});
+    auto& groundRenderer = ground.AddComponent<MeshRenderer>();
+    groundRenderer.mesh = MeshKind::Plane;
+    groundRenderer.SetSharedMaterial(&Lit({0.3f, 0.75f, 0.3f, 1}));
+
+    box = &scene.CreateObject("Box");
+    box->GetTransform().SetPosition({-2.5f, 0.75f, 1});
+    box->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    box->AddComponent<MeshRenderer>().SetSharedMaterial(&Lit({1, 0.5f, 0.1f, 1}));
+
+    character = &scene.CreateObject("Character");
+    character->GetTransform().SetPosition({2, 1, 1});
+    character->GetTransform().SetLocalScale({1.2f, 1.2f, 1.2f});
+    character->GetTransform().SetPosition({2, 1.2f, 1});
+    character->AddComponent<SkinnedMeshRenderer>().SetSharedMaterial(&Lit({0.15f, 0.35f, 1, 1}));
+    character->AddComponent<Animator>().Play("Run");
+
+    ui::Canvas& canvas = ui::CreateCanvas(scene);
+    titleRect = &ui::CreateElement(canvas.Owner(), "Title");
+    titleRect->SetAnchorMin({0, 1});
+    titleRect->SetAnchorMax({1, 1});
+    titleRect->SetSizeDelta({0, 200});
+    titleRect->SetAnchoredPosition({0, -150});
+    auto& title = titleRect->Owner().AddComponent<ui::Label>();
+    title.text = "LOGJAM";
+    title.fontSize = 110;
+    title.outlineWidth = 6;
+
+    // A progress bar half full, along the bottom.
+    barRect = &ui::CreateElement(canvas.Owner(), "Bar");
+    barRect->SetAnchorMin({0.1f, 0});
+    barRect->SetAnchorMax({0.9f, 0});
+    barRect->SetSizeDelta({0, 60});
+    barRect->SetAnchoredPosition({0, 120});
+    auto& bar = barRect->Owner().AddComponent<ui::Image>();
+    bar.color = {0.9f, 0.1f, 0.1f, 1};
+    bar.type = ui::ImageType::Filled;
+    bar.SetFillAmount(0.5f);
+  }
+
+  // The pixel of a world point in a picture (rows from the top).
+  glm::ivec2 PixelOf(const glm::vec3& world, const Picture& picture) const {
+    glm::vec3 p = camera->WorldToScreenPoint(world);
+    return {static_cast<int>(p.x), picture.height - 1 - static_cast<int>(p.y)};
+  }
+};
+
+// A screen rectangle (bottom-left origin, pixels) as picture rows from the top.
+struct Region {
+  int x0, y0, x1, y1;
+};
+Region RegionOf(const ui::Rect& screen, const Picture& picture) {
+  return {static_cast<int>(screen.min.x), picture.height - static_cast<int>(screen.Max().y),
+          static_cast<int>(screen.Max().x), picture.height - static_cast<int>(screen.min.y)};
+}
+
+template <class Test>
+int Count(const Picture& picture, const Region& r, Test test) {
+  int n = 0;
+  for (int y = std::max(r.y0, 0); y < std::min(r.y1, picture.height); ++y) {
+    for (int x = std::max(r.x0, 0); x < std::min(r.x1, picture.width); ++x) {
+      if (test(picture.GetPixel(x, y))) ++n;
+    }
+  }
+  return n;
+}
+
+bool Orange(const Color& c) { return c.r > 0.6f && c.g > 0.2f && c.g < 0.65f * c.r && c.b < 0.25f; }
+bool Blue(const Color& c) { return c.b > 0.4f && c.b > c.r + 0.25f && c.b > c.g + 0.15f; }
+bool Green(const Color& c) { return c.g > c.r + 0.15f && c.g > c.b + 0.15f; }
+bool Near(const Color& a, const Color& b) {
+  return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
+}
+std::string Text(const Color& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+TEST_F(GameWindowTest, DrawsTheSceneAndTheInterfaceIntoAFlippedScreenshot) {
+  EXPECT_EQ(Screen::Width(), 540);
+  EXPECT_EQ(Screen::Height(), 960);
+  EXPECT_EQ(window.DrawableSize(), glm::ivec2(540, 960));
+  EXPECT_GT(Screen::Dpi(), 0);
+
+  TestScene scene(world);
+  const std::string path = ::testing::TempDir() + "logjam_window_test.png";
+  WindowLoopOptions options;
+  options.frames = 6;
+  options.screenshotFrame = 6;
+  options.screenshotPath = path;
+  std::string error;
+  ASSERT_TRUE(RunWindowLoop(world, window, options, error)) << error;
+  EXPECT_EQ(world.FrameCount(), 6);
+  EXPECT_EQ(window.Stats().characters, 1);
+
+  Picture shot;
+  ASSERT_TRUE(Picture::LoadPng(path, shot, error)) << error;
+  std::remove(path.c_str());
+  ASSERT_EQ(shot.width, 540);
+  ASSERT_EQ(shot.height, 960);
+
+  // The sky is at the top of the picture, the track below it.
+  Color sky = shot.GetPixel(20, 150);
+  EXPECT_TRUE(Near(sky, scene.camera->backgroundColor)) << Text(sky);
+  glm::ivec2 groundPixel = scene.PixelOf({0, 0, 6}, shot);
+  Color ground = shot.GetPixel(groundPixel.x, groundPixel.y);
+  EXPECT_TRUE(Green(ground)) << Text(ground);
+
+  // The top of the orange box and the blue figure's body.
+  glm::ivec2 boxTop = scene.PixelOf(scene.box->GetTransform().Position() + glm::vec3(0, 0.76f, 0), shot);
+  EXPECT_TRUE(Orange(shot.GetPixel(boxTop.x, boxTop.y))) << Text(shot.GetPixel(boxTop.x, boxTop.y));
+  glm::ivec2 body = scene.PixelOf(scene.character->GetTransform().Position() + glm::vec3(0, 0.15f, 0), shot);
+  Region around{body.x - 12, body.y - 12, body.x + 12, body.y + 12};
+  EXPECT_GT(Count(shot, around, Blue), 200) << "pixel " << body.x << ", " << body.y << " "
+                                            << Text(shot.GetPixel(body.x, body.y));
+
+  // A shadow darkens the ground around the figure's feet.
+  glm::vec3 feet = scene.character->GetTransform().Position() - glm::vec3(0, 1.2f, 0);
+  glm::ivec2 f = scene.PixelOf(feet, shot);
+  Region underFeet{f.x - 20, f.y - 12, f.x + 20, f.y + 12};
+  int shaded = Count(shot, underFeet, [&](const Color& c) { return Green(c) && c.g < ground.g * 0.85f; });
+  EXPECT_GT(shaded, 20);
+  glm::ivec2 open = scene.PixelOf(feet + glm::vec3(-2, 0, 0), shot);
+  Region plain{open.x - 20, open.y - 12, open.x + 20, open.y + 12};
+  EXPECT_EQ(Count(shot, plain, [&](const Color& c) { return Green(c) && c.g < ground.g * 0.85f; }), 0);
+
+  // The title: white letters ringed in black, in its rectangle only.
+  Region title = RegionOf(scene.titleRect->ScreenRect(), shot);
+  auto white = [](const Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+  auto black = [](const Color& c) { return c.r < 0.15f && c.g < 0.15f && c.b < 0.15f; };
+  EXPECT_GT(Count(shot, title, white), 500);
+  EXPECT_GT(Count(shot, title, black), 300);
+  Region belowTitle{title.x0, title.y1 + 10, title.x1, title.y1 + 60};
+  EXPECT_EQ(Count(shot, belowTitle, white), 0);
+
+  // The bar is filled over its left half only.
+  Region bar = RegionOf(scene.barRect->ScreenRect(), shot);
+  auto red = [](const Color& c) { return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f; };
+  int width = bar.x1 - bar.x0;
+  Region leftHalf{bar.x0 + 4, bar.y0 + 4, bar.x0 + width / 2 - 4, bar.y1 - 4};
+  Region rightHalf{bar.x0 + width / 2 + 4, bar.y0 + 4, bar.x1 - 4, bar.y1 - 4};
+  int leftArea = (leftHalf.x1 - leftHalf.x0) * (leftHalf.y1 - leftHalf.y0);
+  EXPECT_EQ(Count(shot, leftHalf, red), leftArea);
+  EXPECT_EQ(Count(shot, rightHalf, red), 0);
+}
+
+TEST_F(GameWindowTest, AShownInterstitialCoversTheGameUntilItsCloseControlIsPressed) {
+  AdsSettings saved = InterstitialAd::Settings();
+  AdsSettings settings;
+  settings.loadImmediately = true;
+  settings.showSeconds = 0;
+  InterstitialAd::Configure(settings);
+
+  TestScene scene(world);
+  window.Attach(world);
+  auto frame = [&]() {
+    window.PumpEvents();
+    world.Frame(1.0f / 60);
+    Picture picture = window.ReadPixels();
+    window.SwapAndPace();
+    return picture;
+  };
+  Picture before = frame();
+  glm::ivec2 boxTop = scene.PixelOf(scene.box->GetTransform().Position() + glm::vec3(0, 0.76f, 0), before);
+  ASSERT_TRUE(Orange(before.GetPixel(boxTop.x, boxTop.y)));
+
+  InterstitialAd ad("test-unit");
+  ad.Load(AdRequest{});
+  ad.Show();
+  EXPECT_TRUE(window.Ad().Visible()) << "the window presents shown ads";
+  EXPECT_EQ(window.Ad().AdUnitId(), "test-unit");
+  Picture covered = frame();
+  EXPECT_FALSE(Near(covered.GetPixel(boxTop.x, boxTop.y), before.GetPixel(boxTop.x, boxTop.y)));
+  Color edge = covered.GetPixel(10, 700);
+  EXPECT_TRUE(edge.r < 0.15f && edge.g < 0.15f && edge.b < 0.15f) << "the dark backdrop: " << Text(edge);
+  Color centre = covered.GetPixel(270, 480);
+  EXPECT_TRUE(centre.r > 0.8f && centre.g > 0.6f && centre.b < 0.4f) << "the card: " << Text(centre);
+  glm::vec2 screen(Screen::Width(), Screen::Height());
+  glm::vec2 close = AdOverlay::CloseRect(screen).Center();
+  Color mark = covered.GetPixel(static_cast<int>(close.x) + 12, covered.height - 1 - static_cast<int>(close.y));
+  EXPECT_GT(mark.r, 0.7f) << "the light disc of the close control";
+
+  EXPECT_TRUE(window.Ad().Press(close, screen));
+  EXPECT_FALSE(window.Ad().Visible());
+  Picture after = frame();
+  EXPECT_TRUE(Orange(after.GetPixel(boxTop.x, boxTop.y)));
+  window.Detach();
+  InterstitialAd::Configure(saved);
+}
+
+}  // namespace
+}  // namespace platform
