@@ -2,9 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/asset_check.h"
-#include "app/headless_run.h"
+#include "app/command_line.h"
+#include "app/game_runs.h"
+#include "app/game_session.h"
 #include "logjam/config.h"
 
 int main(int argc, char** argv) {
@@ -24,15 +25,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.checkAssets) {
-    return app::CheckAssets(options.assetsPath.empty() ? std::string("assets") : options.assetsPath,
-                            [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    std::string root = app::FindAssetsFolder(options.assetsPath);
+    if (root.empty()) {
+      std::fprintf(stderr, "logjam: no assets folder found; give one with --assets DIR\n");
+      return 1;
+    }
+    return app::CheckAssets(root, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   }
-  if (!options.headless) {
-    std::fprintf(stderr, "logjam: this build has no window yet; run it with --headless\n");
-    return 2;
-  }
-  return app::RunHeadless(options, [](const std::string& line) {
+  auto print = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-  });
+  };
+  return options.headless ? app::RunHeadless(options, print) : app::RunWindowed(options, print);
 }

@@ -1,5 +1,3 @@
-#include "app/headless_run.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/command_line.h"
+#include "app/game_runs.h"
 #include "platform/log.h"
+#include "platform/preference_store.h"
 
 namespace {
 
@@ -24,57 +26,95 @@ struct TempDir {
   ~TempDir() { fs::remove_all(path); }
 };
 
-std::vector<std::string> RunGame(const app::Options& options, int* exitCode = nullptr) {
+app::Options Headless(int levels, std::uint32_t seed) {
+  app::Options o;
+  o.headless = true;
+  o.autoplay = true;
+  o.summary = true;
+  o.levels = levels;
+  o.seed = seed;
+  o.assetsPath = LOGJAM_SOURCE_DIR "/assets";
+  return o;
+}
+
+std::vector<std::string> Play(const app::Options& options, int* exitCode = nullptr) {
   std::vector<std::string> lines;
   int code = app::RunHeadless(options, [&](const std::string& line) { lines.push_back(line); });
   if (exitCode) *exitCode = code;
   return lines;
 }
 
-TEST(HeadlessRunTest, SecondRunOnTheSamePreferenceFileStartsAtLevelTwo) {
+TEST(HeadlessRunTest, AutoplayCompletesLevelsAndStoresOnePlusTheWins) {
   TempDir dir;
-  app::Options options;
-  options.headless = true;
+  app::Options options = Headless(5, 1);
   options.prefsPath = (dir.path / "prefs.json").string();
   int code = -1;
-  auto first = RunGame(options, &code);
-  EXPECT_EQ(code, 0);
-  ASSERT_FALSE(first.empty());
-  EXPECT_EQ(first.front(), "starting at level 1");
-  EXPECT_EQ(first.back(), "level 1 completed; next level 2");
-  auto second = RunGame(options, &code);
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(second.front(), "starting at level 2");
+  auto lines = Play(options, &code);
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(lines.size(), 5u);
+  int wins = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    nlohmann::json level = nlohmann::json::parse(lines[i]);
+    for (const char* member : {"level", "template", "result", "seconds", "playerCharacters", "botCharacters",
+                               "merges", "splits", "falls"}) {
+      EXPECT_TRUE(level.contains(member)) << member << " in " << lines[i];
+    }
+    std::string result = level["result"];
+    EXPECT_TRUE(result == "won" || result == "lost") << lines[i];
+    wins += result == "won" ? 1 : 0;
+    EXPECT_GT(level["seconds"].get<double>(), 0.0);
+    EXPECT_GT(level["playerCharacters"].get<int>(), 0) << "the autoplayer's finger spawned characters";
+    EXPECT_GT(level["botCharacters"].get<int>(), 0);
+    EXPECT_FALSE(level["template"].get<std::string>().empty());
+  }
+  platform::PreferenceStore stored(options.prefsPath);
+  EXPECT_EQ(stored.GetInt("Level", 1), 1 + wins);
+}
+
+TEST(HeadlessRunTest, TheSameSeedGivesTheSameSummary) {
+  auto first = Play(Headless(2, 7));
+  auto second = Play(Headless(2, 7));
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first, second);
 }
 
 TEST(HeadlessRunTest, CorruptPreferenceFileWarnsOnceAndStartsAtLevelOne) {
   TempDir dir;
   fs::path prefs = dir.path / "prefs.json";
   std::ofstream(prefs) << "{\"ints\": {\"Level\": 9";
-  app::Options options;
+  app::Options options = Headless(1, 0);
   options.prefsPath = prefs.string();
   platform::LogCapture log;
   int code = -1;
-  auto lines = RunGame(options, &code);
+  auto lines = Play(options, &code);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(lines.front(), "starting at level 1");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["level"], 1);
   EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1);
 }
 
-TEST(HeadlessRunTest, PlaysTheRequestedNumberOfLevels) {
-  app::Options options;
-  options.levels = 3;
-  auto lines = RunGame(options);
-  EXPECT_EQ(lines.back(), "level 3 completed; next level 4");
+TEST(HeadlessRunTest, AMissingAssetsFolderIsAnError) {
+  app::Options options = Headless(1, 0);
+  options.assetsPath = "/nonexistent/logjam-assets";
+  platform::LogCapture log;
+  int code = -1;
+  Play(options, &code);
+  EXPECT_EQ(code, 1);
+  EXPECT_GE(log.Count(platform::LogLevel::Error), 1);
 }
 
 TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
-  auto ok = app::ParseCommandLine({"--headless", "--seed", "42", "--levels", "3", "--prefs", "p.json"});
+  auto ok = app::ParseCommandLine({"--headless", "--autoplay", "--summary", "--seed", "42", "--levels", "3", "--prefs",
+                                   "p.json", "--assets", "a"});
   EXPECT_TRUE(ok.error.empty());
-  EXPECT_TRUE(ok.options.headless);
+  EXPECT_TRUE(ok.options.headless && ok.options.autoplay && ok.options.summary);
   EXPECT_EQ(ok.options.seed, 42u);
   EXPECT_EQ(ok.options.levels, 3);
   EXPECT_EQ(ok.options.prefsPath, "p.json");
+  EXPECT_EQ(ok.options.assetsPath, "a");
+  auto shot = app::ParseCommandLine({"--screenshot", "s.png", "--frames", "30"});
+  EXPECT_TRUE(shot.error.empty());
+  EXPECT_EQ(shot.options.frames, 30);
 
   struct Case {
     std::vector<std::string> args;
@@ -87,6 +127,10 @@ TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
       {{"--seed", "12abc"}, "--seed expects a whole number from 0 to 4294967295, got \"12abc\""},
       {{"--levels", "0"}, "--levels expects a whole number from 1 to 1000000, got \"0\""},
       {{"--prefs", ""}, "--prefs needs a file path"},
+      {{"--screenshot", "s.png"}, "--screenshot needs --frames N"},
+      {{"--frames", "3"}, "--frames goes with --screenshot FILE"},
+      {{"--headless", "--screenshot", "s.png", "--frames", "3"},
+       "--screenshot needs the window; it cannot go with --headless"},
   };
   for (const Case& c : cases) EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error);
 }
