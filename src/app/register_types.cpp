@@ -37,6 +37,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
+#include "platform/render/environment.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_effect.h"
@@ -91,6 +92,7 @@ void RegisterTypes() {
     namespace render = platform;
     TypeRegistry::RegisterComponent<render::Camera>("Camera");
     TypeRegistry::RegisterComponent<render::Light>("Light");
+    TypeRegistry::RegisterComponent<render::Environment>("Environment");
     TypeRegistry::RegisterComponent<render::MeshRenderer>("MeshRenderer");
     TypeRegistry::RegisterComponent<render::SkinnedMeshRenderer>("SkinnedMeshRenderer");
     TypeRegistry::RegisterComponent<render::ParticleRenderer>("ParticleRenderer");

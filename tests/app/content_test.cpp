@@ -393,7 +393,22 @@ TEST(ContentMainSceneTest, HoldsEveryServiceAndItsWiring) {
   std::string error;
   const SceneObject* file = main.assets.LoadSceneObjects(MAIN_SCENE, &error);
   ASSERT_TRUE(file && file->ChildCount() > 0) << error;
-  EXPECT_TRUE(file->Child(0).GetComponent<ScoreManager>()) << "the score manager comes first";
+  // Creating the score manager clears the score's subscribers: it comes
+  // before everything that may subscribe (the level flow and the screens).
+  auto indexOf = [&](const std::string& name) {
+    for (std::size_t i = 0; i < file->ChildCount(); ++i) {
+      if (file->Child(i).Name() == name) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  int scores = -1;
+  for (std::size_t i = 0; i < file->ChildCount() && scores < 0; ++i) {
+    if (file->Child(i).GetComponent<ScoreManager>()) scores = static_cast<int>(i);
+  }
+  ASSERT_GE(scores, 0);
+  for (const char* later : {"LevelManager", "GameController", "LevelGeneration", "LevelController", "Canvas"}) {
+    EXPECT_GT(indexOf(later), scores) << later;
+  }
 
   EXPECT_TRUE(ScoreManager::Instance());
   EXPECT_TRUE(LevelManager::Instance());

@@ -16,7 +16,8 @@ Light::~Light() {
 const std::vector<Light*>& Light::AllEnabled() { return EnabledList<Light>::Items(); }
 
 void Light::Describe(FieldVisitor& v) {
-  VisitEnumField(v, "type", type, LIGHT_TYPE_NAMES);
+  // Not "type": a component's "type" in a scene file names the component.
+  VisitEnumField(v, "lightType", type, LIGHT_TYPE_NAMES);
   VisitField(v, "color", color);
   VisitField(v, "intensity", intensity);
   VisitField(v, "range", range);

@@ -28,7 +28,8 @@ glm::vec2 Image::PreferredSize() const {
 void Image::Describe(FieldVisitor& visitor) {
   Graphic::Describe(visitor);
   VisitField(visitor, "sprite", sprite);
-  VisitEnumField(visitor, "type", type, IMAGE_TYPE_NAMES);
+  // Not "type": a component's "type" in a scene file names the component.
+  VisitEnumField(visitor, "imageType", type, IMAGE_TYPE_NAMES);
   VisitEnumField(visitor, "fillMethod", fillMethod, FILL_METHOD_NAMES);
   VisitEnumField(visitor, "fillOrigin", fillOrigin, FILL_ORIGIN_NAMES);
   float amount = fillAmount_;

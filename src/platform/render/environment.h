@@ -1,0 +1,20 @@
+// Puts a scene's authored fog and ambient light into the world's render
+// settings when it goes live, so a scene file can set the look of its world.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/render/render_settings.h"
+
+namespace platform {
+
+class Environment final : public Component {
+ public:
+  RenderSettings settings;
+
+  void Describe(FieldVisitor& visitor) override { VisitField(visitor, "settings", settings); }
+
+ protected:
+  void OnEnabled() override { RenderSettings::Current() = settings; }
+};
+
+}  // namespace platform
