@@ -76,7 +76,6 @@ struct Playthrough {
   int countMismatches = 0;
   std::string firstMismatch;
   int spawnedAfterEnd = 0;
-  int splitPiecesAfterEnd = 0;
   std::string firstSpawnAfterEnd;
   int playersCreated = 0;
   int botsCreated = 0;
@@ -157,14 +156,10 @@ class BattlePlaythroughTest : public ::testing::TestWithParam<std::uint32_t> {
           if (known) continue;
           seen.emplace_back(c);
           (side ? out.botsCreated : out.playersCreated)++;
-          if (!count) continue;
-          if (c->IsMerge()) {
-            if (out.spawnedAfterEnd++ == 0) {
-              out.firstSpawnAfterEnd = std::string(side ? "a bot" : "a player character") + " at " +
-                                       std::to_string(world.GameTime()) + " s";
-            }
-          } else {
-            ++out.splitPiecesAfterEnd;
+          if (!count || !c->IsMerge()) continue;
+          if (out.spawnedAfterEnd++ == 0) {
+            out.firstSpawnAfterEnd = std::string(side ? "a bot" : "a player character") + " at " +
+                                     std::to_string(world.GameTime()) + " s";
           }
         }
       }
