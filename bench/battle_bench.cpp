@@ -101,9 +101,21 @@ LevelChoice BusiestLevel() {
     best.note = "catalogue unreadable; level 1";
     return best;
   }
-  int index = 0;
+  // The level number that plays each catalogue entry on the first pass:
+  // special levels take their own numbers (From, From + Repeat, ...).
+  auto isSpecial = [&](int number) {
+    if (!catalogue.contains("specialLevels")) return false;
+    for (const nlohmann::json& special : catalogue["specialLevels"]) {
+      int from = special.value("From", 0), repeat = special.value("Repeat", 0);
+      if (from > 0 && number >= from && (number == from || (repeat > 0 && (number - from) % repeat == 0))) return true;
+    }
+    return false;
+  };
+  int number = 0;
   for (const nlohmann::json& entry : catalogue["levels"]) {
-    ++index;
+    do {
+      ++number;
+    } while (isSpecial(number));
     std::string asset = entry.value("asset", "");
     std::string error;
     platform::SceneObject* level = session.Assets().LoadTemplate(asset, &error);
@@ -114,7 +126,7 @@ LevelChoice BusiestLevel() {
     if (!HasBattle(*level)) continue;
     int n = CountColliders(*level);
     if (n > best.colliders) {
-      best.number = index;
+      best.number = number;
       best.asset = asset;
       best.colliders = n;
     }
