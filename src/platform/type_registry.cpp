@@ -52,6 +52,18 @@ bool CheckNew(List& list, const Entry& entry) {
 
 }  // namespace
 
+std::vector<const ComponentType*> TypeRegistry::Components() {
+  std::vector<const ComponentType*> all;
+  for (const auto& t : Types().components) all.push_back(&t);
+  return all;
+}
+
+std::vector<const DataAssetType*> TypeRegistry::DataAssets() {
+  std::vector<const DataAssetType*> all;
+  for (const auto& t : Types().dataAssets) all.push_back(&t);
+  return all;
+}
+
 void TypeRegistry::AddComponentType(ComponentType type) {
   Registry& r = Types();
   if (!CheckNew(r.components, type)) return;

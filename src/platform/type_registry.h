@@ -56,6 +56,10 @@ class TypeRegistry {
   static const DataAssetType* FindDataAsset(std::string_view name);
   static const DataAssetType* FindDataAsset(const std::type_info& type);
 
+  // Every registered type, in registration order (for documentation and tools).
+  static std::vector<const ComponentType*> Components();
+  static std::vector<const DataAssetType*> DataAssets();
+
   // The registered name of a component or data-asset type; null when it is not registered.
   static const char* NameOf(const std::type_info& type);
   // A name for messages: the registered name, else the readable C++ name of
