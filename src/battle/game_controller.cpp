@@ -20,15 +20,9 @@ void GameController::Describe(platform::FieldVisitor& visitor) {
 
 void GameController::OnEnabled() {
   SceneSingleton::OnEnabled();
-  currentPlayerMaterial = orangeMaterial;
-  currentBotMaterial = blueMaterial;
-  currentPlayerStartZoneMaterial = orangeStartZoneMaterial;
-  currentBotStartZoneMaterial = blueStartZoneMaterial;
-  currentBigScalePlayerMaterial = bigScale1Material;
-  currentBigScaleBotMaterial = bigScale2Material;
   // The flag follows the materials, or the next change of sides would
   // hand the player the set it already wears.
-  playerColorIsOrange = true;
+  WearSets(true);
   if (LevelManager* manager = LevelManager::Instance()) {
     manager->OnLevelStart.Subscribe(this, &GameController::OnLevelStart);
     manager->OnLevelComplete.Subscribe(this, &GameController::OnLevelComplete);
@@ -41,6 +35,16 @@ void GameController::OnDisabled() {
     manager->OnLevelStart.Unsubscribe(this, &GameController::OnLevelStart);
     manager->OnLevelComplete.Unsubscribe(this, &GameController::OnLevelComplete);
   }
+}
+
+void GameController::WearSets(bool playerOrange) {
+  currentPlayerMaterial = playerOrange ? orangeMaterial : blueMaterial;
+  currentPlayerStartZoneMaterial = playerOrange ? orangeStartZoneMaterial : blueStartZoneMaterial;
+  currentBigScalePlayerMaterial = playerOrange ? bigScale1Material : bigScale2Material;
+  currentBotMaterial = playerOrange ? blueMaterial : orangeMaterial;
+  currentBotStartZoneMaterial = playerOrange ? blueStartZoneMaterial : orangeStartZoneMaterial;
+  currentBigScaleBotMaterial = playerOrange ? bigScale2Material : bigScale1Material;
+  playerColorIsOrange = playerOrange;
 }
 
 void GameController::FadeLabels(float alpha) {
@@ -62,22 +66,7 @@ void GameController::OnLevelComplete() {
   ++currentLevel;
   if (currentLevel >= startLevel + colorChangeOffset) {
     startLevel = currentLevel;
-    if (playerColorIsOrange) {
-      currentPlayerMaterial = blueMaterial;
-      currentPlayerStartZoneMaterial = blueStartZoneMaterial;
-      currentBigScalePlayerMaterial = bigScale2Material;
-      currentBotMaterial = orangeMaterial;
-      currentBotStartZoneMaterial = orangeStartZoneMaterial;
-      currentBigScaleBotMaterial = bigScale1Material;
-    } else {
-      currentPlayerMaterial = orangeMaterial;
-      currentPlayerStartZoneMaterial = orangeStartZoneMaterial;
-      currentBigScalePlayerMaterial = bigScale1Material;
-      currentBotMaterial = blueMaterial;
-      currentBotStartZoneMaterial = blueStartZoneMaterial;
-      currentBigScaleBotMaterial = bigScale2Material;
-    }
-    playerColorIsOrange = !playerColorIsOrange;
+    WearSets(!playerColorIsOrange);
     // Each label keeps its side's colour. Only the hue moves: the alpha
     // belongs to the fade that has just started on each label.
     if (botsCount && playersCount) {

@@ -49,6 +49,8 @@ class GameController : public Hypercasual::Core::SceneSingleton<GameController> 
  private:
   static constexpr float LABEL_FADE_SECONDS = 0.1f;
 
+  // The player's side wears the orange set (and the bots the blue) or the other way round.
+  void WearSets(bool playerOrange);
   void FadeLabels(float alpha);
 
   platform::Handle<platform::Material> currentPlayerMaterial;

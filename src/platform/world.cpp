@@ -358,12 +358,21 @@ void World::RunFirstFrames() {
   }
 }
 
-void World::ForEachListed(const std::function<void(Component&)>& call) {
+template <class F>
+void World::ForEachListed(F&& call) {
   // Components created during the walk are appended and wait for the next one.
   std::size_t count = callList_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = callList_[i];
     if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) call(*c);
+  }
+}
+
+template <class F>
+void World::ForEachOn(SceneObject& object, F&& call) {
+  for (std::size_t k = 0; k < object.components_.size(); ++k) {
+    Component& c = *object.components_[k];
+    if (c.enabled_ && c.created_ && object.activeInHierarchy_) call(c);
   }
 }
 
@@ -626,24 +635,15 @@ void World::Quit() {
 }
 
 void World::DispatchTriggerEntered(SceneObject& object, SceneObject& other) {
-  for (std::size_t k = 0; k < object.components_.size(); ++k) {
-    Component& c = *object.components_[k];
-    if (c.enabled_ && c.created_ && object.activeInHierarchy_) c.OnTriggerEntered(other);
-  }
+  ForEachOn(object, [&](Component& c) { c.OnTriggerEntered(other); });
 }
 
 void World::DispatchTriggerExited(SceneObject& object, SceneObject& other) {
-  for (std::size_t k = 0; k < object.components_.size(); ++k) {
-    Component& c = *object.components_[k];
-    if (c.enabled_ && c.created_ && object.activeInHierarchy_) c.OnTriggerExited(other);
-  }
+  ForEachOn(object, [&](Component& c) { c.OnTriggerExited(other); });
 }
 
 void World::DispatchCollisionStarted(SceneObject& object, const Collision& collision) {
-  for (std::size_t k = 0; k < object.components_.size(); ++k) {
-    Component& c = *object.components_[k];
-    if (c.enabled_ && c.created_ && object.activeInHierarchy_) c.OnCollisionStarted(collision);
-  }
+  ForEachOn(object, [&](Component& c) { c.OnCollisionStarted(collision); });
 }
 
 // --- Clocks and application settings

@@ -149,7 +149,12 @@ class World {
   void CallCreateAndEnable(Component& c);
   void Deactivated(SceneObject& object);
   void RunFirstFrames();
-  void ForEachListed(const std::function<void(Component&)>& call);
+  // Calls `call` on every started, enabled component on an active object, in creation order.
+  template <class F>
+  void ForEachListed(F&& call);
+  // Calls `call` on the created, enabled components of an active object.
+  template <class F>
+  static void ForEachOn(SceneObject& object, F&& call);
   void RunRoutines(bool endOfFrame);
   bool Resume(RoutineState& state);
   void ProcessDestroyQueue();

@@ -25,6 +25,15 @@ Tween Axis(Transform& transform, int axis, float to, float duration, Get get, Se
                      transform);
 }
 
+// A whole vector held by the transform.
+template <class Get, class Set>
+Tween Whole(Transform& transform, const glm::vec3& to, float duration, Get get, Set set) {
+  Transform* t = &transform;
+  return OnTransform(detail::MakeValueTween<glm::vec3>([t, get] { return glm::vec3((t->*get)()); },
+                                                        [t, set](const glm::vec3& v) { (t->*set)(v); }, to, duration),
+                     transform);
+}
+
 using WorldGet = glm::vec3 (Transform::*)() const;
 using WorldSet = void (Transform::*)(const glm::vec3&);
 using LocalGet = const glm::vec3& (Transform::*)() const;
@@ -33,6 +42,8 @@ constexpr WorldGet kPosition = &Transform::Position;
 constexpr WorldSet kSetPosition = &Transform::SetPosition;
 constexpr LocalGet kLocalPosition = &Transform::LocalPosition;
 constexpr WorldSet kSetLocalPosition = &Transform::SetLocalPosition;
+constexpr LocalGet kLocalScale = &Transform::LocalScale;
+constexpr WorldSet kSetLocalScale = &Transform::SetLocalScale;
 
 }  // namespace
 
@@ -40,10 +51,7 @@ Ease DefaultEase() { return TweenSystem::Current().DefaultEase(); }
 void SetDefaultEase(Ease ease) { TweenSystem::Current().SetDefaultEase(ease); }
 
 Tween Move(Transform& transform, const glm::vec3& to, float duration) {
-  Transform* t = &transform;
-  return OnTransform(detail::MakeValueTween<glm::vec3>([t] { return t->Position(); },
-                                                        [t](const glm::vec3& p) { t->SetPosition(p); }, to, duration),
-                     transform);
+  return Whole(transform, to, duration, kPosition, kSetPosition);
 }
 
 Tween MoveX(Transform& transform, float x, float duration) {
@@ -57,11 +65,7 @@ Tween MoveZ(Transform& transform, float z, float duration) {
 }
 
 Tween LocalMove(Transform& transform, const glm::vec3& to, float duration) {
-  Transform* t = &transform;
-  return OnTransform(
-      detail::MakeValueTween<glm::vec3>([t] { return t->LocalPosition(); },
-                                        [t](const glm::vec3& p) { t->SetLocalPosition(p); }, to, duration),
-      transform);
+  return Whole(transform, to, duration, kLocalPosition, kSetLocalPosition);
 }
 
 Tween LocalMoveX(Transform& transform, float x, float duration) {
@@ -75,10 +79,7 @@ Tween LocalMoveZ(Transform& transform, float z, float duration) {
 }
 
 Tween Scale(Transform& transform, const glm::vec3& to, float duration) {
-  Transform* t = &transform;
-  return OnTransform(detail::MakeValueTween<glm::vec3>([t] { return t->LocalScale(); },
-                                                        [t](const glm::vec3& s) { t->SetLocalScale(s); }, to, duration),
-                     transform);
+  return Whole(transform, to, duration, kLocalScale, kSetLocalScale);
 }
 
 Tween Scale(Transform& transform, float to, float duration) { return Scale(transform, glm::vec3(to), duration); }
