@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,107 @@ TEST(Event, CarriesSeveralArguments) {
   e.Clear();
   e.Invoke("again", 1);
   EXPECT_EQ(got.size(), 1u);
+}
+
+// Many listeners coming and going in random order, against a plain list
+// that does what the event promises: removal takes the latest matching
+// subscription, calls run the rest in subscription order.
+TEST(Event, LongRandomChurnMatchesASimpleList) {
+  Heard heard;
+  std::vector<std::unique_ptr<Listener>> listeners;
+  for (int i = 0; i < 40; ++i) listeners.push_back(std::make_unique<Listener>(std::to_string(i), &heard));
+  struct Entry {
+    int listener;   // -1: a free handler
+    bool other;     // OnOther instead of OnValue
+    int token;
+  };
+  std::vector<Entry> model;
+  Event<int> e;
+  std::uint32_t state = 12345;
+  auto next = [&](int n) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int step = 0; step < 4000; ++step) {
+    int what = next(10);
+    if (what < 4) {
+      int l = next(40);
+      bool other = next(2) == 1;
+      e.Subscribe(listeners[static_cast<std::size_t>(l)].get(), other ? &Listener::OnOther : &Listener::OnValue);
+      model.push_back({l, other, 0});
+    } else if (what < 5) {
+      int token = e.Subscribe([&heard](int v) { heard.push_back("free:" + std::to_string(v)); });
+      model.push_back({-1, false, token});
+    } else if (what < 8) {
+      int l = next(40);
+      bool other = next(2) == 1;
+      e.Unsubscribe(listeners[static_cast<std::size_t>(l)].get(), other ? &Listener::OnOther : &Listener::OnValue);
+      for (auto it = model.rbegin(); it != model.rend(); ++it) {
+        if (it->listener == l && it->other == other) {
+          model.erase(std::next(it).base());
+          break;
+        }
+      }
+    } else if (what < 9) {
+      std::vector<int> tokens;
+      for (const Entry& m : model) {
+        if (m.listener < 0) tokens.push_back(m.token);
+      }
+      if (tokens.empty()) continue;
+      int token = tokens[static_cast<std::size_t>(next(static_cast<int>(tokens.size())))];
+      e.Unsubscribe(token);
+      for (auto it = model.begin(); it != model.end(); ++it) {
+        if (it->token == token) {
+          model.erase(it);
+          break;
+        }
+      }
+    } else {
+      heard.clear();
+      e(step);
+      Heard expected;
+      for (const Entry& m : model) {
+        std::string v = std::to_string(step);
+        if (m.listener < 0) {
+          expected.push_back("free:" + v);
+        } else {
+          expected.push_back(std::to_string(m.listener) + (m.other ? "/other:" : ":") + v);
+        }
+      }
+      ASSERT_EQ(heard, expected) << "at step " << step;
+    }
+    ASSERT_EQ(e.Count(), model.size()) << "at step " << step;
+  }
+}
+
+TEST(Event, NestedCallsSeeOnlyWhatWasSubscribedWhenTheyBegan) {
+  Heard heard;
+  Event<int> e;
+  int victim = 0;
+  e.Subscribe([&](int v) {
+    heard.push_back("outer:" + std::to_string(v));
+    if (v == 1) {
+      e.Unsubscribe(victim);  // the outer call still runs it, the nested one does not
+      e(2);
+    }
+  });
+  victim = e.Subscribe([&](int v) { heard.push_back("victim:" + std::to_string(v)); });
+  e(1);
+  EXPECT_EQ(heard, (Heard{"outer:1", "outer:2", "victim:1"}));
+  EXPECT_EQ(e.Count(), 1u);
+}
+
+TEST(Event, AHandlerThatThrowsLeavesTheEventWorking) {
+  Heard heard;
+  Event<int> e;
+  int thrower = e.Subscribe([](int v) {
+    if (v == 1) throw std::runtime_error("boom");
+  });
+  e.Subscribe([&](int v) { heard.push_back("after:" + std::to_string(v)); });
+  EXPECT_THROW(e(1), std::runtime_error);
+  e.Unsubscribe(thrower);
+  e(2);
+  EXPECT_EQ(heard, (Heard{"after:2"}));
 }
 
 }  // namespace

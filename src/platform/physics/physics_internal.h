@@ -17,6 +17,7 @@
 #include "platform/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/pair_cache.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -111,6 +112,7 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   World& world;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher;
+  PairCache pairCache;  // before the broadphase, which uses it
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics;

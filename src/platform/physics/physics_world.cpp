@@ -43,6 +43,7 @@ bool Names(const StepEvent& e, const PhysicsBody& body) { return e.a == &body ||
 PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     : world(w),
       dispatcher(&configuration),
+      broadphase(&pairCache),
       dynamics(&dispatcher, &broadphase, &solver, &configuration) {
   dynamics.setGravity(ToBt(gravity));
   // Static colliders do not move unless code moves them, and then they are
