@@ -128,6 +128,7 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   std::vector<PhysicsBody*> kinematicMoved;  // moved by MovePosition this step: write back
   std::uint32_t nextSerial = 1;
   int simulated = 0;
+  PhysicsWorld::StepTimes times;
   bool aabbsStale = false;  // bounds lag the poses after a step until a ray test refreshes them
 
   // Pair state after the last step, sorted by key.

@@ -7,6 +7,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cassert>
 #include <cmath>
 
@@ -108,7 +109,10 @@ bool PhysicsWorldImpl::PairAllowed(const PhysicsBody& a, const PhysicsBody& b) c
 void PhysicsWorldImpl::Step(float dt) {
   if (simulated == 0 && inside.empty() && touching.empty() && moves.empty()) return;
   SyncTransforms(true);
+  auto start = std::chrono::steady_clock::now();
   dynamics.stepSimulation(dt, 0);
+  times.simulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ++times.steps;
   aabbsStale = true;
   WriteBack();
   FindContacts();
@@ -549,6 +553,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
   result.object = body->object;
   return result;
 }
+
+const PhysicsWorld::StepTimes& PhysicsWorld::Times() const { return impl_->times; }
 
 int PhysicsWorld::BodyCount() const { return impl_->simulated; }
 

@@ -77,6 +77,15 @@ class PhysicsWorld final : public FrameSystem {
   // Simulated bodies (a rigid body with its colliders counts once).
   int BodyCount() const;
 
+  // For profiling: steps taken, and wall seconds spent inside the physics
+  // library's own step (collision detection, solver, integration), which the
+  // rest of a frame's physics work (syncing transforms, contact calls) is not.
+  struct StepTimes {
+    long long steps = 0;
+    double simulationSeconds = 0;
+  };
+  const StepTimes& Times() const;
+
   void OnPhase(FramePhase phase, float dt) override;
 
  private:

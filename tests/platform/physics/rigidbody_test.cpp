@@ -34,6 +34,16 @@ TEST_F(RigidbodyTest, WrittenVelocityMovesTheBodyAndReadsBack) {
   EXPECT_TRUE(VecNear(rb.Velocity(), {2, 0, -1}, 1e-5f));
 }
 
+TEST_F(RigidbodyTest, StepTimesCountTheLibrarySteps) {
+  FloatingBall({0, 0, 0}).SetVelocity({1, 0, 0});
+  const PhysicsWorld::StepTimes& times = Physics().Times();
+  EXPECT_EQ(times.steps, 0);
+  // 1 s at 60 frames per second takes fifty 0.02 s steps.
+  for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60);
+  EXPECT_EQ(times.steps, 50);
+  EXPECT_GT(times.simulationSeconds, 0);
+}
+
 TEST_F(RigidbodyTest, VelocityWrittenBeforeTheBodyIsSimulatedIsKept) {
   // A template copy written to before its collider arrives, as a spawner might.
   auto original = SceneObject::CreateTemplate("Runner");
