@@ -10,8 +10,13 @@
 // the spawn caps no longer the limit), side by side with a bare Bullet world
 // holding N capsules of the characters' shape, mass, drag and friction on the
 // same floor and walls, each given its run velocity every step as the
-// characters are. The two alternate frame by frame; counters give the ratio
-// engine/bare (goal <= 1.3) and the engine's microseconds per character.
+// characters are. The two alternate frame by frame, the bare world taking
+// as many steps as the engine took in that frame; counters give the ratio
+// engine/bare (goal <= 1.3) and the engine's microseconds per character,
+// split into the physics library's own step inside the engine (library_ms)
+// and everything else (own_ms: game code, engine layer, and the library
+// work it asks for outside the step, such as adding and removing bodies).
+// The overlapping pairs of both worlds show how alike their workloads are.
 //
 // Characters that fall, merge or split change the engine's crowd; the bench
 // tops it up between frames (outside the timing) so that N stays N.
@@ -27,7 +32,9 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "battle/battle_stats.h"
 #include "platform/log.h"
+#include "platform/physics/physics_world.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
@@ -111,6 +118,8 @@ class BareCrowd {
     world_.stepSimulation(platform::Time::FIXED_DELTA_TIME, 0);
   }
 
+  int Pairs() { return world_.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs(); }
+
  private:
   void AddStatic(const btVector3& halfExtents, const btVector3& at) {
     shapes_.push_back(std::make_unique<btBoxShape>(halfExtents));
@@ -175,8 +184,12 @@ void BM_Crowd(benchmark::State& state) {
   battle->TopUp(players, bots);
   BareCrowd bare(*battle, players, bots);
   double engineTime = 0;
+  double libraryTime = 0;  // inside the engine: the physics library's own step
   double bareTime = 0;
   double characters = 0;
+  double enginePairs = 0;
+  double barePairs = 0;
+  long long steps = 0;
   int restarts = 0;
   for (auto _ : state) {
     if (!battle->Playing()) {
@@ -185,24 +198,46 @@ void BM_Crowd(benchmark::State& state) {
       if (!EnsurePlaying(battle, state)) return;
     }
     battle->TopUp(players, bots);
+    const platform::PhysicsWorld::StepTimes& times = platform::PhysicsWorld::Of(battle->world()).Times();
+    long long stepsBefore = times.steps;
+    double libraryBefore = times.simulationSeconds;
     Clock::time_point t0 = Clock::now();
     battle->world().Frame(FRAME);
     Clock::time_point t1 = Clock::now();
-    bare.Step();
+    // The bare world takes the steps the engine took in this frame (0 or 1 or 2 at 60 frames per second).
+    long long frameSteps = times.steps - stepsBefore;
+    for (long long i = 0; i < frameSteps; ++i) bare.Step();
     Clock::time_point t2 = Clock::now();
     engineTime += Seconds(t1 - t0);
+    libraryTime += times.simulationSeconds - libraryBefore;
     bareTime += Seconds(t2 - t1);
+    steps += frameSteps;
     characters += battle->Players() + battle->Bots();
+    enginePairs += times.pairs;
+    barePairs += bare.Pairs();
     state.SetIterationTime(Seconds(t2 - t0));
   }
   double frames = static_cast<double>(state.iterations());
   Label(state, *battle);
   state.counters["characters"] = characters / frames;
   state.counters["engine_ms"] = engineTime / frames * 1e3;
+  state.counters["library_ms"] = libraryTime / frames * 1e3;
+  state.counters["own_ms"] = (engineTime - libraryTime) / frames * 1e3;
   state.counters["bare_ms"] = bareTime / frames * 1e3;
   state.counters["ratio"] = bareTime > 0 ? engineTime / bareTime : 0;
+  state.counters["library_ratio"] = bareTime > 0 ? libraryTime / bareTime : 0;
   state.counters["us_per_character"] = engineTime / frames * 1e6 / n;
+  state.counters["own_us_per_character"] = (engineTime - libraryTime) / frames * 1e6 / n;
+  state.counters["bare_us_per_character"] = bareTime / frames * 1e6 / n;
+  state.counters["engine_pairs"] = enginePairs / frames;
+  state.counters["bare_pairs"] = barePairs / frames;
+  state.counters["steps_per_frame"] = static_cast<double>(steps) / frames;
   state.counters["restarts"] = restarts;
+  BattleStats& stats = battle->world().Statics<BattleStats>();
+  state.counters["created_per_frame"] = (stats.playerCharacters + stats.botCharacters) / frames;
+  state.counters["merges_per_frame"] = stats.merges / frames;
+  state.counters["splits_per_frame"] = stats.splits / frames;
+  state.counters["falls_per_frame"] = stats.falls / frames;
 }
 
 BENCHMARK(BM_BattleFrame)->Iterations(1200)->Unit(benchmark::kMillisecond);

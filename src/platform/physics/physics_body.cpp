@@ -221,21 +221,8 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
   }
   body.trigger = std::all_of(body.colliders.begin(), body.colliders.end(), [](Collider* c) { return c->IsTrigger(); });
 
-  std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> children;
-  if (body.colliders.size() == 1) {
-    shape = MakeShape(*body.colliders.front(), pose.scale);
-    body.offset = body.colliders.front()->Center() * pose.scale;
-  } else {
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.colliders.size()));
-    for (Collider* c : body.colliders) {
-      children.push_back(MakeShape(*c, pose.scale));
-      btTransform local(btQuaternion::getIdentity(), ToBt(c->Center() * pose.scale));
-      compound->addChildShape(local, children.back().get());
-    }
-    shape = std::move(compound);
-    body.offset = glm::vec3(0);
-  }
+  std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children);
   if (!body.bt) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
     info.m_linearSleepingThreshold = SLEEP_LINEAR;
@@ -307,6 +294,62 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
       min.setMin(oldMin);
       max.setMax(oldMax);
     }
+    WakeDynamicIn(min, max);
+  }
+}
+
+std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShapes(PhysicsBody& body, const glm::vec3& scale,
+                                                                std::vector<std::unique_ptr<btCollisionShape>>& children) {
+  if (body.colliders.size() == 1) {
+    body.offset = body.colliders.front()->Center() * scale;
+    return MakeShape(*body.colliders.front(), scale);
+  }
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.colliders.size()));
+  for (Collider* c : body.colliders) {
+    children.push_back(MakeShape(*c, scale));
+    btTransform local(btQuaternion::getIdentity(), ToBt(c->Center() * scale));
+    compound->addChildShape(local, children.back().get());
+  }
+  body.offset = glm::vec3(0);
+  return compound;
+}
+
+void PhysicsWorldImpl::Rescale(PhysicsBody& body) {
+  if (!body.inSimulation || body.colliders.empty()) {
+    Build(body);
+    return;
+  }
+  btRigidBody& bt = *body.bt;
+  btVector3 oldMin, oldMax;
+  bt.getCollisionShape()->getAabb(bt.getWorldTransform(), oldMin, oldMax);
+  Pose pose = ObjectPose(*body.object);
+  std::vector<std::unique_ptr<btCollisionShape>> children;
+  std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children);
+  bt.setCollisionShape(shape.get());
+  body.shape = std::move(shape);
+  body.childShapes = std::move(children);
+  // The pairs stay; their contact algorithms were made for the old shapes.
+  pairCache.cleanProxyFromPairs(bt.getBroadphaseHandle(), &dispatcher);
+  btTransform transform = BodyTransform(pose, body.offset);
+  bt.setWorldTransform(transform);
+  bt.setInterpolationWorldTransform(transform);
+  const Transform& t = body.object->GetTransform();
+  if (body.dynamic) {
+    ApplyRigidbodySettings(body);
+    body.syncPosition = t.LocalPosition();
+    body.syncRotation = t.LocalRotation();
+    body.syncScale = t.LocalScale();
+  } else {
+    body.syncPosition = pose.position;
+    body.syncRotation = pose.rotation;
+    body.syncScale = pose.scale;
+  }
+  dynamics.updateSingleAabb(&bt);
+  if (!body.dynamic) {
+    btVector3 min, max;
+    bt.getCollisionShape()->getAabb(transform, min, max);
+    min.setMin(oldMin);
+    max.setMax(oldMax);
     WakeDynamicIn(min, max);
   }
 }

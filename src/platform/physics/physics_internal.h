@@ -169,6 +169,12 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   void LeaveSimulation(PhysicsBody& body);
   // Sorts the object's colliders between its rigid body and lone bodies.
   void UpdateMembers(PhysicsBody& rigidBody, bool rebuildRiders);
+  // Only the scale changed: new shapes in place, the body staying in the broadphase.
+  void Rescale(PhysicsBody& body);
+  // The body's shape for its colliders at `scale` (a compound's children in
+  // `children`); sets the body's offset.
+  std::unique_ptr<btCollisionShape> MakeShapes(PhysicsBody& body, const glm::vec3& scale,
+                                               std::vector<std::unique_ptr<btCollisionShape>>& children);
   void Readd(PhysicsBody& body);
   void WakeDynamicIn(const btVector3& min, const btVector3& max);
   void ListBody(PhysicsBody& body);

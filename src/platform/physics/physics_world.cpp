@@ -113,6 +113,7 @@ void PhysicsWorldImpl::Step(float dt) {
   dynamics.stepSimulation(dt, 0);
   times.simulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ++times.steps;
+  times.pairs = pairCache.getNumOverlappingPairs();
   aabbsStale = true;
   WriteBack();
   FindContacts();
@@ -158,8 +159,10 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
     PhysicsBody& body = *dynamicBodies[i];
     const SceneObject& object = *body.object;
     const Transform& t = object.GetTransform();
-    if (t.LocalScale() != body.syncScale || object.Layer() != body.layer) {
+    if (object.Layer() != body.layer) {
       Build(body);
+    } else if (t.LocalScale() != body.syncScale) {
+      Rescale(body);
     } else if (t.LocalPosition() != body.syncPosition || t.LocalRotation() != body.syncRotation) {
       Teleport(body);
     }
@@ -170,9 +173,16 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
     if (body.moveWritten) continue;
     Pose pose = ObjectPose(*body.object);
     bool moved = pose.position != body.syncPosition || pose.rotation != body.syncRotation;
-    if (pose.scale != body.syncScale || body.object->Layer() != body.layer) {
+    if (body.object->Layer() != body.layer) {
       if (moved) body.movedByCode = true;
       Build(body);
+    } else if (pose.scale != body.syncScale) {
+      if (moved && !body.movedByCode) {
+        body.movedByCode = true;
+        Build(body);  // becomes a kinematic object
+      } else {
+        Rescale(body);
+      }
     } else if (moved) {
       MoveDriven(body, pose);
     }

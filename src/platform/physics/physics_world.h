@@ -83,6 +83,7 @@ class PhysicsWorld final : public FrameSystem {
   struct StepTimes {
     long long steps = 0;
     double simulationSeconds = 0;
+    int pairs = 0;  // pairs of bodies whose bounds overlapped after the last step
   };
   const StepTimes& Times() const;
 

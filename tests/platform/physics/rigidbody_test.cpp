@@ -35,13 +35,16 @@ TEST_F(RigidbodyTest, WrittenVelocityMovesTheBodyAndReadsBack) {
 }
 
 TEST_F(RigidbodyTest, StepTimesCountTheLibrarySteps) {
-  FloatingBall({0, 0, 0}).SetVelocity({1, 0, 0});
+  Floor();
+  Ball({0, 0.5f, 0});  // resting on the floor: one pair
+  FloatingBall({0, 5, 0}).SetVelocity({1, 0, 0});
   const PhysicsWorld::StepTimes& times = Physics().Times();
   EXPECT_EQ(times.steps, 0);
   // 1 s at 60 frames per second takes fifty 0.02 s steps.
   for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60);
   EXPECT_EQ(times.steps, 50);
   EXPECT_GT(times.simulationSeconds, 0);
+  EXPECT_EQ(times.pairs, 1);
 }
 
 TEST_F(RigidbodyTest, VelocityWrittenBeforeTheBodyIsSimulatedIsKept) {
@@ -181,6 +184,39 @@ TEST_F(RigidbodyTest, ScaledBodiesGrowTheirShapes) {
         << "radius 0.5 scaled by 2";
   }
   EXPECT_NEAR(balls[5]->GetTransform().Position().x, 30, 1e-3f);
+}
+
+// A character growing over many frames (a merge's scale tween) stays on
+// the floor it touches without starting that contact again, and shrinking
+// static ground under a body lets it drop.
+TEST_F(RigidbodyTest, ScaleChangesEveryStepKeepContactsAndSupport) {
+  SceneObject& floor = Floor({10, 1, 6});
+  SceneObject& ball = Ball({-2.5f, 0.5f, 0});
+  SceneObject& crate = Crate({2.5f, 0.5f, 0});
+  Seconds(0.5f);
+  Log(ball).calls.clear();
+  Log(crate).calls.clear();
+  for (int i = 1; i <= 50; ++i) {
+    float s = 1 + 0.02f * static_cast<float>(i);
+    ball.GetTransform().SetLocalScale({s, s, s});
+    crate.GetTransform().SetLocalScale({s, s, s});
+    Steps(1);
+  }
+  Seconds(1);
+  EXPECT_NEAR(ball.GetTransform().Position().y, 1.0f, 0.05f) << "radius 0.5 grown to 1";
+  EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "half size 0.5 grown to 1";
+  EXPECT_EQ(Log(ball).calls, Calls{}) << "the contact with the floor went on throughout";
+  EXPECT_EQ(Log(crate).calls, Calls{});
+
+  // The floor shrinks to a strip 1 wide between them: both fall past its edges.
+  for (int i = 1; i <= 10; ++i) {
+    float sx = 1 - 0.09f * static_cast<float>(i);
+    floor.GetTransform().SetLocalScale({sx, 1, 1});
+    Steps(1);
+  }
+  Seconds(1);
+  EXPECT_LT(ball.GetTransform().Position().y, -1);
+  EXPECT_LT(crate.GetTransform().Position().y, -1);
 }
 
 TEST_F(RigidbodyTest, KinematicBodyStaysWhereCodePutsIt) {
