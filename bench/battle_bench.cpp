@@ -151,6 +151,8 @@ void BM_BattleFrame(benchmark::State& state) {
   std::unique_ptr<Battle> battle;
   if (!EnsurePlaying(battle, state)) return;
   std::vector<double> times;
+  std::vector<double> ownTimes;  // the frame less the physics library's own step
+  double library = 0;
   double characters = 0;
   int restarts = 0;
   for (auto _ : state) {
@@ -161,16 +163,25 @@ void BM_BattleFrame(benchmark::State& state) {
       if (!EnsurePlaying(battle, state)) return;
     }
     battle->TopUp(players, bots);
+    const platform::PhysicsWorld::StepTimes& steps = platform::PhysicsWorld::Of(battle->world()).Times();
+    double libraryBefore = steps.simulationSeconds;
     state.ResumeTiming();
     Clock::time_point t0 = Clock::now();
     battle->world().Frame(FRAME);
-    times.push_back(Seconds(Clock::now() - t0) * 1e3);
+    double ms = Seconds(Clock::now() - t0) * 1e3;
+    double libraryMs = (steps.simulationSeconds - libraryBefore) * 1e3;
+    times.push_back(ms);
+    ownTimes.push_back(ms - libraryMs);
+    library += libraryMs;
     characters += battle->Players() + battle->Bots();
   }
   Label(state, *battle);
+  double frames = static_cast<double>(std::max<std::size_t>(1, times.size()));
   state.counters["median_ms"] = Percentile(times, 0.5);
   state.counters["p99_ms"] = Percentile(times, 0.99);
-  state.counters["characters"] = characters / static_cast<double>(std::max<std::size_t>(1, times.size()));
+  state.counters["library_mean_ms"] = library / frames;
+  state.counters["own_median_ms"] = Percentile(ownTimes, 0.5);
+  state.counters["characters"] = characters / frames;
   state.counters["restarts"] = restarts;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/scene_object.h"
 
+#include <atomic>
+
 #include <cassert>
 
 #include "platform/log.h"
@@ -8,7 +10,7 @@
 
 namespace platform {
 
-SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
+SceneObject::SceneObject(std::string name) : Object(std::move(name)) { ComponentsChanged(); }
 
 SceneObject::~SceneObject() {
   // Children first, then components: a component's destructor may still look at its object.
@@ -150,10 +152,16 @@ SceneObject* SceneObject::Find(std::string_view path) const {
   return const_cast<SceneObject*>(current);
 }
 
+void SceneObject::ComponentsChanged() {
+  static std::atomic<std::uint64_t> next{1};
+  componentsVersion_ = next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   component->owner_ = this;
   components_.push_back(std::move(component));
+  ComponentsChanged();
   if (IsLive()) scene_->GetWorld().OnComponentAttached(ref);
   return ref;
 }

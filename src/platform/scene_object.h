@@ -5,6 +5,7 @@
 // engine calls, and copies of it are made with World::Instantiate.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,10 @@ class SceneObject final : public Object {
   T& AddComponent(Args&&... args);
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Changes whenever a component is added to or removed from this object,
+  // and no two objects ever share a value: what is cached about an object's
+  // components, keyed on it, cannot be taken for another object's.
+  std::uint64_t ComponentsVersion() const { return componentsVersion_; }
 
   template <class T>
   T* GetComponent() const;
@@ -90,6 +95,7 @@ class SceneObject final : public Object {
   explicit SceneObject(std::string name);
 
   Component& Attach(std::unique_ptr<Component> component);
+  void ComponentsChanged();
   template <class T, class F>
   static bool VisitDepthFirst(const SceneObject& object, bool includeInactive, F&& visit);
 
@@ -103,6 +109,7 @@ class SceneObject final : public Object {
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t componentsVersion_ = 0;
 
   friend class World;
   friend class Scene;

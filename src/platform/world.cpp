@@ -220,6 +220,7 @@ std::unique_ptr<SceneObject> World::CopyTree(const SceneObject& original) {
       copies.push_back(cc.get());
       copy->components_.push_back(std::move(cc));
     }
+    copy->ComponentsChanged();
     for (const auto& child : source.children_) {
       auto childCopy = clone(*child);
       childCopy->parent_ = copy.get();
@@ -538,6 +539,7 @@ void World::DestroyComponentNow(Component& component, bool removeFromOwner) {
       if (it->get() == &component) {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
+        component.owner_->ComponentsChanged();
         break;
       }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,19 @@ TEST_F(LookupTest, ComponentsOnTheObject) {
   EXPECT_EQ(b->GetComponent<SpecialMarker>(), nullptr);
   EXPECT_EQ(Ids(a->GetComponents<Marker>()), (std::vector<std::string>{"a1", "a2"}));
   EXPECT_EQ(a->GetComponent<SpecialMarker>()->GetComponent<Marker>()->id, "a1");
+}
+
+TEST_F(LookupTest, ComponentsVersionChangesWithTheComponentsAndIsNeverShared) {
+  std::uint64_t before = b->ComponentsVersion();
+  EXPECT_NE(before, a->ComponentsVersion());
+  Marker& added = b->AddComponent<Marker>("b2");
+  std::uint64_t afterAdd = b->ComponentsVersion();
+  EXPECT_NE(afterAdd, before);
+  world.DestroyImmediate(added);
+  EXPECT_NE(b->ComponentsVersion(), afterAdd);
+  EXPECT_NE(b->ComponentsVersion(), before) << "a value is never given out twice";
+  SceneObject& copy = world.Instantiate(*b);
+  EXPECT_NE(copy.ComponentsVersion(), b->ComponentsVersion());
 }
 
 TEST_F(LookupTest, ComponentsInAncestorsNearestFirst) {

@@ -102,12 +102,19 @@ void Animator::Update(float dt) {
   }
   runtime_.triggers.clear();
 
-  // Walked by index: a listener may add components to the object.
-  const auto& components = Owner().Components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    Component* component = components[i].get();
-    if (!component->Alive() || !component->IsActiveAndEnabled()) continue;
-    if (auto* listener = dynamic_cast<IkPassListener*>(component)) listener->OnIkPass(0);
+  SceneObject& owner = Owner();
+  if (runtime_.listenersVersion != owner.ComponentsVersion()) {
+    runtime_.listenersVersion = owner.ComponentsVersion();
+    runtime_.listeners.clear();
+    for (const auto& c : owner.Components()) {
+      if (auto* listener = dynamic_cast<IkPassListener*>(c.get())) runtime_.listeners.emplace_back(c.get(), listener);
+    }
+  }
+  // Handles: a listener may destroy a component; one it adds waits for the next pass.
+  for (std::size_t i = 0; i < runtime_.listeners.size(); ++i) {
+    Component* component = runtime_.listeners[i].first.Get();
+    if (!component || !component->Alive() || !component->IsActiveAndEnabled()) continue;
+    runtime_.listeners[i].second->OnIkPass(0);
   }
 }
 

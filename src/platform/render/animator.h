@@ -11,10 +11,12 @@
 // state), then the components on the same object that take the IK pass get it.
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -120,6 +122,9 @@ class Animator : public Component {
     glm::vec3 lookAtPosition{0, 0, 0};
     float lookAtWeight = 0;
     glm::quat bones[2]{glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0)};
+    // The IK pass listeners on the object, as of its components' version.
+    std::uint64_t listenersVersion = 0;
+    std::vector<std::pair<Handle<Component>, IkPassListener*>> listeners;
 
     Runtime() = default;
     Runtime(const Runtime&) {}

@@ -15,38 +15,38 @@ namespace {
 // Visits the enabled graphics under `object` in drawing order, with the
 // alpha and the pointer switch of the groups above each.
 template <class F>
-void WalkGraphics(SceneObject& object, float alpha, bool blocks, F& visit) {
+void WalkGraphics(UiSystem& ui, SceneObject& object, float alpha, bool blocks, F& visit) {
   if (!object.ActiveInHierarchy()) return;
-  for (const auto& c : object.Components()) {
-    auto* group = dynamic_cast<Group*>(c.get());
-    if (!group || !group->IsActiveAndEnabled()) continue;
+  const UiSystem::Parts& parts = ui.PartsOf(object);
+  for (Group* group : parts.groups) {
+    if (!group->IsActiveAndEnabled()) continue;
     alpha *= group->alpha;
     blocks = blocks && group->blocksPointer;
   }
-  for (const auto& c : object.Components()) {
-    auto* graphic = dynamic_cast<Graphic*>(c.get());
-    if (graphic && graphic->Enabled()) visit(*graphic, alpha, blocks);
+  for (Graphic* graphic : parts.graphics) {
+    if (graphic->Enabled()) visit(*graphic, alpha, blocks);
   }
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) WalkGraphics(object.Child(i), alpha, blocks, visit);
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) WalkGraphics(ui, object.Child(i), alpha, blocks, visit);
 }
 
 template <class F>
 void WalkAllGraphics(F visit) {
-  for (Canvas* canvas : Canvas::RootCanvases()) WalkGraphics(canvas->Owner(), 1.0f, true, visit);
+  UiSystem& ui = UiSystem::Get();
+  for (Canvas* canvas : Canvas::RootCanvases()) WalkGraphics(ui, canvas->Owner(), 1.0f, true, visit);
 }
 
-void LayoutObject(SceneObject& object) {
+void LayoutObject(UiSystem& ui, SceneObject& object) {
   if (!object.ActiveInHierarchy()) return;
-  std::vector<Handle<Component>> drivers;
-  for (const auto& c : object.Components()) {
-    if (dynamic_cast<LayoutDriver*>(c.get())) drivers.emplace_back(c.get());
-  }
+  // A copy: a driver may add or remove components.
+  std::vector<Handle<Component>> drivers = ui.PartsOf(object).layoutDrivers;
   for (auto& handle : drivers) {
     Component* c = handle.Get();
     if (c && c->IsActiveAndEnabled()) dynamic_cast<LayoutDriver*>(c)->UpdateLayout();
   }
-  if (auto* rect = object.GetComponent<LayoutRect>()) rect->ApplyLayout();
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) LayoutObject(object.Child(i));
+  LayoutRect* rect = ui.PartsOf(object).rect;
+  if (rect && !rect->Alive()) rect = object.GetComponent<LayoutRect>();
+  if (rect) rect->ApplyLayout();
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) LayoutObject(ui, object.Child(i));
 }
 
 bool HasPointerHandler(const SceneObject& object) {
@@ -101,8 +101,26 @@ void UiSystem::OnPhase(FramePhase phase, float dt) {
 }
 
 void UiSystem::UpdateLayout() {
-  for (Canvas* canvas : Canvas::RootCanvases()) LayoutObject(canvas->Owner());
+  UiSystem& ui = Get();
+  for (Canvas* canvas : Canvas::RootCanvases()) LayoutObject(ui, canvas->Owner());
 }
+
+const UiSystem::Parts& UiSystem::PartsOf(SceneObject& object) {
+  Parts& parts = parts_[&object];
+  if (parts.version == object.ComponentsVersion()) return parts;
+  parts = Parts{};
+  parts.version = object.ComponentsVersion();
+  for (const auto& c : object.Components()) {
+    Component* component = c.get();
+    if (dynamic_cast<LayoutDriver*>(component)) parts.layoutDrivers.emplace_back(component);
+    if (auto* rect = dynamic_cast<LayoutRect*>(component); rect && !parts.rect) parts.rect = rect;
+    if (auto* group = dynamic_cast<Group*>(component)) parts.groups.push_back(group);
+    if (auto* graphic = dynamic_cast<Graphic*>(component)) parts.graphics.push_back(graphic);
+  }
+  return parts;
+}
+
+void UiSystem::OnDestroying(Object& object) { parts_.erase(&object); }
 
 std::vector<Graphic*> UiSystem::RaycastAll(glm::vec2 screen) {
   std::vector<Graphic*> hits;

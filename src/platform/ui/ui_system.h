@@ -16,8 +16,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/color.h"
@@ -26,6 +28,8 @@
 namespace platform::ui {
 
 class Graphic;
+class Group;
+class LayoutRect;
 
 struct DrawItem {
   const Graphic* graphic = nullptr;
@@ -46,6 +50,18 @@ class UiSystem final : public FrameSystem {
   static UiSystem& Get();
 
   void OnPhase(FramePhase phase, float dt) override;
+  void OnDestroying(Object& object) override;
+
+  // An object's interface components, found once per change of its
+  // components rather than by casting every component on every pass.
+  struct Parts {
+    std::uint64_t version = 0;
+    std::vector<Handle<Component>> layoutDrivers;
+    LayoutRect* rect = nullptr;
+    std::vector<Group*> groups;
+    std::vector<Graphic*> graphics;
+  };
+  const Parts& PartsOf(SceneObject& object);
 
   // Lays out every enabled root canvas now: layout drivers (fitters,
   // sliders), then each element's place, parents before children.
@@ -70,6 +86,7 @@ class UiSystem final : public FrameSystem {
 
   World* world_;
   std::vector<Press> presses_;
+  std::unordered_map<const void*, Parts> parts_;
 };
 
 }  // namespace platform::ui

@@ -81,6 +81,32 @@ TEST_F(PointerRoutingTest, TheTopmostRaycastTargetTakesThePress) {
   EXPECT_EQ(Take(), Calls{}) << "nothing there";
 }
 
+// The system remembers each object's graphics and groups between passes;
+// what is added or removed later must count from the next pass on.
+TEST_F(PointerRoutingTest, GraphicsAndGroupsChangedAfterAPassCountFromTheNext) {
+  Image& under = Box(CanvasObject(), "Under", {500, 500}, {400, 400});
+  LayoutRect& rect = CreateElement(CanvasObject(), "Later");
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({0, 0});
+  rect.SetSizeDelta({400, 400});
+  rect.SetAnchoredPosition({600, 600});
+  world.Frame(kFrame);
+  EXPECT_EQ(UiSystem::Raycast(Px({650, 650})), &under) << "Later has no graphic yet";
+
+  Image& later = rect.Owner().AddComponent<Image>();
+  EXPECT_EQ(UiSystem::Raycast(Px({650, 650})), &later);
+  ASSERT_EQ(UiSystem::DrawList().size(), 2u);
+
+  Group& group = rect.Owner().AddComponent<Group>();
+  group.blocksPointer = false;
+  EXPECT_EQ(UiSystem::Raycast(Px({650, 650})), &under) << "a group that lets presses through";
+
+  world.DestroyImmediate(later);
+  world.DestroyImmediate(group);
+  EXPECT_EQ(UiSystem::Raycast(Px({650, 650})), &under);
+  EXPECT_EQ(UiSystem::DrawList().size(), 1u);
+}
+
 TEST_F(PointerRoutingTest, WhatCannotTakeThePressLetsItThrough) {
   Box(CanvasObject(), "Under", {500, 500}, {400, 400});
   Image& over = Box(CanvasObject(), "Over", {500, 500}, {400, 400});
