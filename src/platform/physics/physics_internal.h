@@ -135,6 +135,9 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   std::vector<BodyPair> inside;    // trigger pairs overlapping
   std::vector<BodyPair> touching;  // solid pairs in contact
   std::vector<BodyPair> nextInside, nextTouching, carried;
+  // Trigger pairs of simple shapes found overlapping in this step's narrow
+  // phase, which makes no contact points for them.
+  std::vector<BodyPair> overlapping;
   std::vector<StepEvent> events;
   std::vector<Collision> collisions;
   std::vector<OwedExit> owed;
@@ -187,6 +190,8 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   void Teleport(PhysicsBody& body);
   void MoveDriven(PhysicsBody& body, const Pose& pose);
   void WriteBack();
+  // The narrow phase for one pair; trigger pairs of simple shapes are decided here.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   void FindContacts();
   void BuildCollision(const btPersistentManifold& manifold, PhysicsBody& self, PhysicsBody& other);
   void Deliver();

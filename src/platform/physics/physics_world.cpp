@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/shape_overlap.h"
 #include "platform/scene_object.h"
 
 namespace platform {
@@ -51,6 +52,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
   // refreshed on the spot: only active bodies need new bounds each step.
   dynamics.setForceUpdateAllAabbs(false);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+  dispatcher.setNearCallback(&PhysicsWorldImpl::NearCallback);
   for (auto& m : masks) m = PhysicsWorld::ALL_LAYERS;
 }
 
@@ -109,6 +111,7 @@ bool PhysicsWorldImpl::PairAllowed(const PhysicsBody& a, const PhysicsBody& b) c
 void PhysicsWorldImpl::Step(float dt) {
   if (simulated == 0 && inside.empty() && touching.empty() && moves.empty()) return;
   SyncTransforms(true);
+  overlapping.clear();
   auto start = std::chrono::steady_clock::now();
   dynamics.stepSimulation(dt, 0);
   times.simulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -267,6 +270,30 @@ void PhysicsWorldImpl::WriteBack() {
 
 // --- Contacts
 
+void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                    const btDispatcherInfo& info) {
+  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if ((hot::Trigger(o0->getUserIndex()) || hot::Trigger(o1->getUserIndex())) && !pair.m_algorithm) {
+    if (!dispatcher.needsCollision(o0, o1)) return;
+    if (std::optional<bool> overlap = SimpleShapesOverlap(*o0, *o1)) {
+      if (*overlap) {
+        PhysicsBody* a = BodyOf(o0);
+        PhysicsBody* b = BodyOf(o1);
+        std::uint32_t s0 = hot::Serial(*o0);
+        std::uint32_t s1 = hot::Serial(*o1);
+        if (s0 > s1) {
+          std::swap(s0, s1);
+          std::swap(a, b);
+        }
+        a->world->overlapping.push_back({(static_cast<std::uint64_t>(s0) << 32) | s1, a, b, nullptr});
+      }
+      return;
+    }
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 void PhysicsWorldImpl::FindContacts() {
   nextInside.clear();
   nextTouching.clear();
@@ -305,6 +332,7 @@ void PhysicsWorldImpl::FindContacts() {
       nextTouching.push_back({key, a, b, m});
     }
   }
+  nextInside.insert(nextInside.end(), overlapping.begin(), overlapping.end());
   SortUnique(nextInside);
   SortUnique(nextTouching);
 
