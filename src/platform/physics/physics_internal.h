@@ -129,7 +129,9 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   std::uint32_t nextSerial = 1;
   int simulated = 0;
   PhysicsWorld::StepTimes times;
-  bool aabbsStale = false;  // bounds lag the poses after a step until a ray test refreshes them
+  // The broadphase bounds are those of the poses a step began from; a ray
+  // test widens itself by how far any body can have moved since.
+  float staleReach = 0;
 
   // Pair state after the last step, sorted by key.
   std::vector<BodyPair> inside;    // trigger pairs overlapping
@@ -197,6 +199,8 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   void Deliver();
   void OweExitsOf(PhysicsBody& body);
   void PayOwedExits();
+  // How far (world units) the last step can have moved a body outside its broadphase bounds.
+  float StaleReach() const;
 };
 
 inline PhysicsBody* BodyOf(const btCollisionObject* object) {

@@ -117,10 +117,33 @@ void PhysicsWorldImpl::Step(float dt) {
   times.simulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ++times.steps;
   times.pairs = pairCache.getNumOverlappingPairs();
-  aabbsStale = true;
+  // Now, while the velocities are still those the step moved the bodies by.
+  staleReach = StaleReach();
   WriteBack();
   FindContacts();
   Deliver();
+}
+
+float PhysicsWorldImpl::StaleReach() const {
+  // A step moves a body by its velocity after the solver; bodies moved by
+  // code refresh their own bounds.
+  float reach = 0;
+  for (const PhysicsBody* body : dynamicBodies) {
+    const btRigidBody& bt = *body->bt;
+    if (!bt.isActive()) continue;
+    float move = bt.getLinearVelocity().length();
+    float turn = bt.getAngularVelocity().length();
+    if (turn > 0) {
+      btVector3 centre;
+      btScalar radius = 0;
+      bt.getCollisionShape()->getBoundingSphere(centre, radius);
+      move += turn * (radius + centre.length());
+    }
+    reach = std::max(reach, move * Time::FIXED_DELTA_TIME);
+  }
+  // The solver's own push out of overlaps moves bodies too, by a little.
+  constexpr float PUSH_SLACK = 0.1f;
+  return reach + PUSH_SLACK;
 }
 
 // --- Sync
@@ -515,6 +538,32 @@ struct NearestHit final : btCollisionWorld::ClosestRayResultCallback {
   int childIndex = -1;
 };
 
+// The bodies whose bounds a (thick) ray passes, each tested exactly.
+struct CandidateBodies final : btBroadphaseRayCallback {
+  CandidateBodies(const btVector3& rayFrom, const btVector3& rayTo, NearestHit& nearest)
+      : from(btQuaternion::getIdentity(), rayFrom), to(btQuaternion::getIdentity(), rayTo), hit(nearest) {
+    btVector3 direction = (rayTo - rayFrom).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = direction.dot(rayTo - rayFrom);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (hit.m_closestHitFraction == 0) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (hit.needsCollision(object->getBroadphaseHandle())) {
+      btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), hit);
+    }
+    return true;
+  }
+
+  btTransform from;
+  btTransform to;
+  NearestHit& hit;
+};
+
 }  // namespace
 
 // --- The public interface
@@ -569,16 +618,17 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
   float length = glm::length(ray.direction);
   if (!(maxDistance > 0) || !(length > 0) || !std::isfinite(length)) return std::nullopt;
   impl.SyncTransforms(false);
-  if (impl.aabbsStale) {
-    impl.dynamics.updateAabbs();
-    impl.aabbsStale = false;
-  }
   float distance = std::min(maxDistance, MAX_RAY_DISTANCE);
   glm::vec3 direction = ray.direction / length;
   btVector3 from = ToBt(ray.origin);
   btVector3 to = ToBt(ray.origin + direction * distance);
   NearestHit hit(from, to, layerMask, triggers == TriggerQuery::Collide);
-  impl.dynamics.rayTest(from, to, hit);
+  // Refreshing every body's bounds for one ray would cost the broadphase a
+  // whole update; a ray as thick as the furthest move finds the same bodies,
+  // each then tested exactly at its pose.
+  CandidateBodies candidates(from, to, hit);
+  float reach = impl.staleReach;
+  impl.broadphase.rayTest(from, to, candidates, btVector3(-reach, -reach, -reach), btVector3(reach, reach, reach));
   if (!hit.hasHit()) return std::nullopt;
   const PhysicsBody* body = BodyOf(hit.m_collisionObject);
   if (!body) return std::nullopt;

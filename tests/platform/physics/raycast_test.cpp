@@ -112,5 +112,31 @@ TEST_F(RaycastTest, SeesBodiesAndObjectsMovedByCodeWithoutWaitingForAStep) {
   EXPECT_EQ(atBall->object, &ball);
 }
 
+// Bodies moved by the simulation are hit where the last step left them,
+// also when the step threw them back from where they were heading.
+TEST_F(RaycastTest, FindsBodiesWhereTheLastStepLeftThem) {
+  SceneObject& wall = world.CreateObject("Wall");
+  wall.GetTransform().SetPosition({3, 0, 0});
+  wall.AddComponent<BoxCollider>().SetSize({1, 4, 0.4f});  // thin along z: side rays meet the ball first
+  wall.GetComponent<BoxCollider>()->SetBounciness(1);
+  SceneObject& ball = Ball({0, 0, 0});
+  ball.GetComponent<SphereCollider>()->SetBounciness(1);
+  Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+  rb.SetUseGravity(false);
+  rb.SetVelocity({40, 0, 0});
+  bool bounced = false;
+  for (int i = 0; i < 12; ++i) {
+    Steps(1);
+    bounced = bounced || rb.Velocity().x < 0;
+    glm::vec3 at = ball.GetTransform().Position();
+    // Across the ball, looking at it from the side.
+    for (float dx : {-0.45f, 0.0f, 0.45f}) {
+      auto hit = Physics().Raycast({at + glm::vec3(dx, 0, -10), {0, 0, 1}});
+      ASSERT_TRUE(hit) << "step " << i << ", " << dx << " from the centre";
+      EXPECT_EQ(hit->object, &ball) << "step " << i;
+    }
+  }
+  EXPECT_TRUE(bounced);
+}
 }  // namespace
 }  // namespace physics_test
