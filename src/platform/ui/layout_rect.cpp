@@ -77,7 +77,8 @@ void LayoutRect::SetOffsetMax(glm::vec2 value) {
 
 void LayoutRect::SetSizeWithCurrentAnchors(Axis axis, float size) {
   int i = static_cast<int>(axis);
-  glm::vec2 parentSize = ParentRect() ? ParentRect()->Size() : glm::vec2(0, 0);
+  const LayoutRect* parent = ParentRect();
+  glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0, 0);
   glm::vec2 delta = sizeDelta_;
   delta[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
   SetSizeDelta(delta);
@@ -95,20 +96,33 @@ void LayoutRect::Describe(FieldVisitor& visitor) {
 // --- Geometry
 
 LayoutRect* LayoutRect::ParentRect() const {
-  SceneObject* parent = Owner().Parent();
-  return parent ? parent->GetComponent<LayoutRect>() : nullptr;
+  const SceneObject* parent = Owner().Parent();
+  if (!parent) return nullptr;
+  Lookups& l = lookups_;
+  if (parent != l.parent || parent->ComponentsVersion() != l.parentVersion ||
+      (l.parentRect && !l.parentRect->Alive())) {
+    l.parent = parent;
+    l.parentVersion = parent->ComponentsVersion();
+    l.parentRect = parent->GetComponent<LayoutRect>();
+  }
+  return l.parentRect;
 }
 
 Canvas* LayoutRect::GetCanvas() const { return Owner().GetComponentInParent<Canvas>(true); }
 
 const Canvas* LayoutRect::DrivingCanvas() const {
-  const Canvas* canvas = Owner().GetComponent<Canvas>();
-  return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
+  Lookups& l = lookups_;
+  if (l.ownVersion != Owner().ComponentsVersion() || (l.canvas && !l.canvas->Alive())) {
+    l.ownVersion = Owner().ComponentsVersion();
+    l.canvas = Owner().GetComponent<Canvas>();
+  }
+  return l.canvas && l.canvas->IsRootCanvas() ? l.canvas : nullptr;
 }
 
 glm::vec2 LayoutRect::Size() const {
   if (const Canvas* canvas = DrivingCanvas()) return canvas->Size();
-  glm::vec2 parentSize = ParentRect() ? ParentRect()->Size() : glm::vec2(0, 0);
+  const LayoutRect* parent = ParentRect();
+  glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0, 0);
   return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
 }
 

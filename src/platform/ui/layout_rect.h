@@ -18,6 +18,8 @@
 // z) of the transform scale and turn the rectangle.
 #pragma once
 
+#include <cstdint>
+
 #include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -126,6 +128,22 @@ class LayoutRect : public Component {
   bool sizeKnown_ = false;
   glm::vec2 lastSize_{0, 0};
   bool notifying_ = false;
+
+  // The parent's rectangle and this object's canvas, looked up again only
+  // when the parent or the components in question change: a layout pass
+  // asks for them many times per element. A copy starts without them.
+  struct Lookups {
+    const SceneObject* parent = nullptr;
+    std::uint64_t parentVersion = 0;
+    LayoutRect* parentRect = nullptr;
+    std::uint64_t ownVersion = 0;
+    const Canvas* canvas = nullptr;
+
+    Lookups() = default;
+    Lookups(const Lookups&) {}
+    Lookups& operator=(const Lookups&) { return *this; }
+  };
+  mutable Lookups lookups_;
 };
 
 }  // namespace platform::ui

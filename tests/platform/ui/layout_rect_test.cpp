@@ -170,6 +170,28 @@ TEST_F(LayoutRectTest, ChildrenAreLaidOutInTheirParentsRectangleAndTransform) {
   EXPECT_TRUE(Vec2Near(corner.Size(), {50, 50})) << "the size is in local units";
 }
 
+// An element remembers its parent's rectangle between passes; a new
+// parent, or a parent that gains or loses its rectangle, must count at once.
+TEST_F(LayoutRectTest, ANewParentOrParentRectangleCountsAtOnce) {
+  LayoutRect& wide = CreateElement(CanvasObject(), "Wide");
+  wide.SetSizeDelta({800, 100});
+  LayoutRect& narrow = CreateElement(CanvasObject(), "Narrow");
+  narrow.SetSizeDelta({200, 100});
+  LayoutRect& child = CreateStretchedElement(wide.Owner(), "Child");
+  EXPECT_TRUE(Vec2Near(child.Size(), {800, 100}));
+  child.GetTransform().SetParent(&narrow.GetTransform(), false);
+  EXPECT_TRUE(Vec2Near(child.Size(), {200, 100}));
+
+  SceneObject& bare = CanvasObject().CreateChild("Bare");
+  child.GetTransform().SetParent(&bare.GetTransform(), false);
+  EXPECT_TRUE(Vec2Near(child.Size(), {0, 0})) << "no rectangle above: nothing to stretch over";
+  LayoutRect& late = bare.AddComponent<LayoutRect>();
+  late.SetSizeDelta({300, 40});
+  EXPECT_TRUE(Vec2Near(child.Size(), {300, 40}));
+  world.DestroyImmediate(late);
+  EXPECT_TRUE(Vec2Near(child.Size(), {0, 0}));
+}
+
 TEST_F(LayoutRectTest, MovingTheTransformMovesTheAnchoredPosition) {
   LayoutRect& rect = CreateElement(CanvasObject(), "A");
   rect.SetAnchoredPosition({10, 20});
