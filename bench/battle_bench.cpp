@@ -19,7 +19,13 @@
 // The overlapping pairs of both worlds show how alike their workloads are.
 //
 // Characters that fall, merge or split change the engine's crowd; the bench
-// tops it up between frames (outside the timing) so that N stays N.
+// tops it up between frames (outside the timing) so that N stays N. Merging
+// is what the game does, but it makes the engine's crowd a different
+// workload (bigger bodies, more pairs, hundreds of characters destroyed and
+// made per frame in a packed crowd); BM_Crowd/N/0 gives the topped-up
+// characters tags of their own, so they never merge and the engine holds
+// the same bodies as the bare world: that is the overhead comparison.
+// BM_Crowd/N/1 is the crowd as played.
 //
 //   cmake --preset bench && cmake --build build/bench && ./build/bench/battle_bench
 #include <benchmark/benchmark.h>
@@ -34,7 +40,10 @@
 #include "battle_fixture.h"
 #include "battle/battle_stats.h"
 #include "platform/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene_object.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
@@ -95,9 +104,11 @@ class BareCrowd {
       }
     }
     lengthZ_ = battle.BotsZ() - battle.PlayerZ();
+    AddLog(battle);
   }
 
   ~BareCrowd() {
+    if (log_) world_.removeRigidBody(log_.get());
     for (auto& b : bodies_) world_.removeRigidBody(b.get());
     for (auto& b : statics_) world_.removeRigidBody(b.get());
   }
@@ -121,6 +132,31 @@ class BareCrowd {
   int Pairs() { return world_.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs(); }
 
  private:
+  // The level's log as a body of its solid box, mass and drag, rotation frozen, where the crowds meet it.
+  void AddLog(const Battle& battle) {
+    const platform::SceneObject* log = battle.Log();
+    if (!log) return;
+    const platform::BoxCollider* solid = nullptr;
+    for (const platform::BoxCollider* box : log->GetComponents<platform::BoxCollider>()) {
+      if (!box->IsTrigger()) solid = box;
+    }
+    const platform::Rigidbody* rb = log->GetComponent<platform::Rigidbody>();
+    if (!solid || !rb) return;
+    glm::vec3 half = solid->Size() * 0.5f;
+    glm::vec3 at = log->GetTransform().Position() + solid->Center();
+    shapes_.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
+    btVector3 inertia(0, 0, 0);
+    shapes_.back()->calculateLocalInertia(rb->Mass(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(rb->Mass(), nullptr, shapes_.back().get(), inertia);
+    info.m_friction = solid->Friction();
+    info.m_linearDamping =
+        1.0f - std::pow(1.0f + rb->Drag() * platform::Time::FIXED_DELTA_TIME, -1.0f / platform::Time::FIXED_DELTA_TIME);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z));
+    log_ = std::make_unique<btRigidBody>(info);
+    log_->setAngularFactor(btVector3(0, 0, 0));
+    world_.addRigidBody(log_.get());
+  }
+
   void AddStatic(const btVector3& halfExtents, const btVector3& at) {
     shapes_.push_back(std::make_unique<btBoxShape>(halfExtents));
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes_.back().get());
@@ -139,6 +175,7 @@ class BareCrowd {
   std::vector<std::unique_ptr<btBoxShape>> shapes_;
   std::vector<std::unique_ptr<btRigidBody>> statics_;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::unique_ptr<btRigidBody> log_;
   std::vector<float> direction_;
   std::vector<float> start_;
   float lengthZ_ = 44;
@@ -188,10 +225,12 @@ void BM_BattleFrame(benchmark::State& state) {
 void BM_Crowd(benchmark::State& state) {
   platform::Log::SetMinimumLevel(platform::LogLevel::Error);
   const int n = static_cast<int>(state.range(0));
+  const bool merging = state.range(1) != 0;
   const int players = n * 7 / 10;
   const int bots = n - players;
   std::unique_ptr<Battle> battle;
   if (!EnsurePlaying(battle, state)) return;
+  battle->SetMerging(merging);
   battle->TopUp(players, bots);
   BareCrowd bare(*battle, players, bots);
   double engineTime = 0;
@@ -207,6 +246,7 @@ void BM_Crowd(benchmark::State& state) {
       ++restarts;
       battle.reset();
       if (!EnsurePlaying(battle, state)) return;
+      battle->SetMerging(merging);
     }
     battle->TopUp(players, bots);
     const platform::PhysicsWorld::StepTimes& times = platform::PhysicsWorld::Of(battle->world()).Times();
@@ -252,9 +292,10 @@ void BM_Crowd(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BattleFrame)->Iterations(1200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Crowd)->Arg(500)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Crowd)->Arg(2000)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Crowd)->Arg(10000)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+// {characters, merging}: merging as the game plays, and off (the same bodies as the bare world).
+BENCHMARK(BM_Crowd)->Args({500, 0})->Args({500, 1})->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crowd)->Args({2000, 0})->Args({2000, 1})->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crowd)->Args({10000, 0})->Args({10000, 1})->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

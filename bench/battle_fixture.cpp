@@ -157,14 +157,20 @@ std::string Battle::LevelName() const {
 }
 
 float Battle::PlayerZ() const { return level_->playerFlag ? level_->playerFlag->GetTransform().Position().z : 0; }
+const platform::SceneObject* Battle::Log() const {
+  return level_ && level_->log ? &level_->log->Owner() : nullptr;
+}
+
 float Battle::BotsZ() const { return level_->botsFlag ? level_->botsFlag->GetTransform().Position().z : 44; }
 
 void Battle::TopUp(int players, int bots) {
   if (!level_ || !bots_ || !level_->characterTemplate || !bots_->botTemplate) return;
+  // Characters count themselves at their first frame: those made since the
+  // last frame are not in the counts yet.
+  if (world().FrameCount() == lastTopUpFrame_) return;
+  lastTopUpFrame_ = world().FrameCount();
   for (int i = Players(); i < players; ++i) Spawn(*level_->characterTemplate, level_->Owner(), level_, false, i);
   for (int i = Bots(); i < bots; ++i) Spawn(*bots_->botTemplate, bots_->Owner(), bots_, true, i);
-  // Characters count themselves at their first frame.
-  counted_ = true;
 }
 
 glm::vec3 Battle::Slot(bool bot, int i) const {
@@ -184,6 +190,7 @@ void Battle::Spawn(const platform::SceneObject& original, platform::SceneObject&
                    bool bot, int i) {
   glm::quat facing = bot ? glm::quat(0, 0, 1, 0) : glm::quat(1, 0, 0, 0);
   platform::SceneObject& copy = world().Instantiate(original, Slot(bot, i + spawned_++ % 7), facing, &parent);
+  if (!merging_) copy.SetTag(original.Tag() + "#" + std::to_string(spawned_));
   if (CharacterBehaviour* c = copy.GetComponent<CharacterBehaviour>()) c->SetCounter(counter);
 }
 

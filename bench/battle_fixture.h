@@ -71,10 +71,15 @@ class Battle {
   // Where the track lies: the players' flag, the bots' flag (z) and the floor height.
   float PlayerZ() const;
   float BotsZ() const;
+  // The log the crowds push; null when the level has none.
+  const platform::SceneObject* Log() const;
 
   // Brings each side up to its count: new characters in rows behind their
   // side's line, in layers when a row block is full.
   void TopUp(int players, int bots);
+  // Teammates merge only when their tags match: characters topped up with
+  // a tag of their own never merge (nothing else in the game reads them).
+  void SetMerging(bool merging) { merging_ = merging; }
 
   // Slot i of a side: columns across the track, rows toward the middle, layers upward.
   glm::vec3 Slot(bool bot, int i) const;
@@ -95,12 +100,13 @@ class Battle {
   void Spawn(const platform::SceneObject& original, platform::SceneObject& parent, CharacterCounter* counter, bool bot,
              int i);
 
+  bool merging_ = true;
   PrivatePrefs prefs_;  // before the session: it outlives it
   app::GameSession session_;
   LevelBehaviour* level_ = nullptr;
   BotBehaviour* bots_ = nullptr;
   std::string error_;
-  bool counted_ = false;
+  int lastTopUpFrame_ = -1;
   int spawned_ = 0;
 };
 
