@@ -61,6 +61,7 @@ using bench::Seconds;
 
 constexpr float RUN_SPEED = 10.0f;  // force 10 x one unit ahead
 constexpr float WALL_X = 11.0f;
+constexpr float FALLEN_Y = -5.0f;  // where a character that fell off the track is destroyed
 
 // --- Bare Bullet: the same floor, walls and character bodies
 
@@ -101,6 +102,7 @@ class BareCrowd {
         bodies_.push_back(std::move(body));
         direction_.push_back(bot ? -1.0f : 1.0f);
         start_.push_back(p.z);
+        slots_.push_back(btVector3(p.x, p.y, p.z));
       }
     }
     lengthZ_ = battle.BotsZ() - battle.PlayerZ();
@@ -119,9 +121,15 @@ class BareCrowd {
       btVector3 v = b.getLinearVelocity();
       b.setLinearVelocity(btVector3(0, v.y(), RUN_SPEED * direction_[i]));
       b.activate();
-      // A runner past the far line goes back to its start, as the engine's crowd is topped up.
+      // A runner past the far line goes back to its start; one that fell off
+      // the track to its slot, as the engine's characters die below the
+      // track and the crowd is topped up.
       btTransform t = b.getWorldTransform();
-      if ((t.getOrigin().z() - start_[i]) * direction_[i] > lengthZ_) {
+      if (t.getOrigin().y() < FALLEN_Y) {
+        t.setOrigin(slots_[i]);
+        b.setWorldTransform(t);
+        b.setLinearVelocity(btVector3(0, 0, 0));
+      } else if ((t.getOrigin().z() - start_[i]) * direction_[i] > lengthZ_) {
         t.getOrigin().setZ(start_[i]);
         b.setWorldTransform(t);
       }
@@ -178,6 +186,7 @@ class BareCrowd {
   std::unique_ptr<btRigidBody> log_;
   std::vector<float> direction_;
   std::vector<float> start_;
+  std::vector<btVector3> slots_;
   float lengthZ_ = 44;
 };
 
