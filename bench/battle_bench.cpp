@@ -8,9 +8,10 @@
 //
 // BM_Crowd/N: the same battle with N characters (70 % players, 30 % bots,
 // the spawn caps no longer the limit), side by side with a bare Bullet world
-// holding N capsules of the characters' shape, mass, drag and friction on the
-// same floor and walls, each given its run velocity every step as the
-// characters are. The two alternate frame by frame, the bare world taking
+// holding N capsules of the characters' shape, mass, drag and friction in
+// the level's boxes (floor, walls, obstacles standing still, trigger zones)
+// with a body for its log, each given its run velocity every step and kept
+// at standing height as the characters are. The two alternate frame by frame, the bare world taking
 // as many steps as the engine took in that frame; counters give the ratio
 // engine/bare (goal <= 1.3) and the engine's microseconds per character,
 // split into the physics library's own step inside the engine (library_ms)
@@ -39,6 +40,7 @@
 
 #include "battle_fixture.h"
 #include "battle/battle_stats.h"
+#include "battle/character_behaviour.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -60,8 +62,8 @@ using bench::Percentile;
 using bench::Seconds;
 
 constexpr float RUN_SPEED = 10.0f;  // force 10 x one unit ahead
-constexpr float WALL_X = 11.0f;
-constexpr float FALLEN_Y = -5.0f;  // where a character that fell off the track is destroyed
+constexpr float FALLEN_Y = -5.0f;
+constexpr float STANDING_Y = 1.5f;  // a character's world scale y (1) + its standing offset (0.5)  // where a character that fell off the track is destroyed
 
 // --- Bare Bullet: the same floor, walls and character bodies
 
@@ -73,13 +75,7 @@ class BareCrowd {
         capsule_(CHARACTER_RADIUS, CHARACTER_HEIGHT - 2 * CHARACTER_RADIUS) {
     world_.setGravity(btVector3(0, -9.81f, 0));
     world_.setForceUpdateAllAabbs(false);
-    float z0 = battle.PlayerZ() - 14;
-    float z1 = battle.BotsZ() + 14;
-    float mid = (z0 + z1) / 2;
-    float half = (z1 - z0) / 2;
-    AddStatic(btVector3(WALL_X + 0.25f, 0.5f, half), btVector3(0, -0.5f, mid));
-    AddStatic(btVector3(0.25f, 2, half), btVector3(-WALL_X, 1.5f, mid));
-    AddStatic(btVector3(0.25f, 2, half), btVector3(WALL_X, 1.5f, mid));
+    AddLevel(battle);
 
     btVector3 inertia(0, 0, 0);
     capsule_.calculateLocalInertia(1, inertia);
@@ -116,8 +112,17 @@ class BareCrowd {
   }
 
   void Step() {
+    // The characters' own rule: never above standing height, and every
+    // 0.1 s back up to it too.
+    bool bothWays = ++steps_ % 5 == 0;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
       btRigidBody& b = *bodies_[i];
+      btTransform standing = b.getWorldTransform();
+      float y = standing.getOrigin().y();
+      if (y > STANDING_Y || (bothWays && y < STANDING_Y && y > FALLEN_Y)) {
+        standing.getOrigin().setY(STANDING_Y);
+        b.setWorldTransform(standing);
+      }
       btVector3 v = b.getLinearVelocity();
       b.setLinearVelocity(btVector3(0, v.y(), RUN_SPEED * direction_[i]));
       b.activate();
@@ -165,13 +170,28 @@ class BareCrowd {
     world_.addRigidBody(log_.get());
   }
 
-  void AddStatic(const btVector3& halfExtents, const btVector3& at) {
-    shapes_.push_back(std::make_unique<btBoxShape>(halfExtents));
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes_.back().get());
-    info.m_friction = 0.6f;
-    statics_.push_back(std::make_unique<btRigidBody>(info));
-    statics_.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-    world_.addRigidBody(statics_.back().get());
+  // Every box of the level but the log's and the characters', where it is
+  // now and standing still (moving obstacles too); trigger zones as Bullet
+  // objects without contact response.
+  void AddLevel(const Battle& battle) {
+    const platform::SceneObject* root = battle.LevelRoot();
+    if (!root) return;
+    for (const platform::BoxCollider* box : root->GetComponentsInChildren<platform::BoxCollider>()) {
+      const platform::SceneObject& o = box->Owner();
+      if (!box->Enabled() || o.GetComponentInParent<CharacterBehaviour>() || &o == battle.Log()) continue;
+      const platform::Transform& t = o.GetTransform();
+      glm::vec3 half = glm::abs(box->Size() * t.LossyScale()) * 0.5f;
+      glm::vec3 at = t.TransformPoint(box->Center());
+      glm::quat q = t.Rotation();
+      shapes_.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes_.back().get());
+      info.m_friction = box->Friction();
+      statics_.push_back(std::make_unique<btRigidBody>(info));
+      btRigidBody& body = *statics_.back();
+      body.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(at.x, at.y, at.z)));
+      if (box->IsTrigger()) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world_.addRigidBody(&body);
+    }
   }
 
   btDefaultCollisionConfiguration configuration_;
@@ -187,6 +207,7 @@ class BareCrowd {
   std::vector<float> direction_;
   std::vector<float> start_;
   std::vector<btVector3> slots_;
+  int steps_ = 0;
   float lengthZ_ = 44;
 };
 

@@ -150,10 +150,15 @@ bool Battle::Playing() {
 int Battle::Players() const { return level_ ? level_->Players() : 0; }
 int Battle::Bots() const { return bots_ ? bots_->Bots() : 0; }
 
-std::string Battle::LevelName() const {
+const platform::SceneObject* Battle::LevelRoot() const {
   const platform::SceneObject* o = level_ ? &level_->Owner() : nullptr;
   while (o && o->GetTransform().Parent()) o = &o->GetTransform().Parent()->Owner();
-  return o ? o->Name() : "?";
+  return o;
+}
+
+std::string Battle::LevelName() const {
+  const platform::SceneObject* root = LevelRoot();
+  return root ? root->Name() : "?";
 }
 
 float Battle::PlayerZ() const { return level_->playerFlag ? level_->playerFlag->GetTransform().Position().z : 0; }

@@ -71,6 +71,8 @@ class Battle {
   // Where the track lies: the players' flag, the bots' flag (z) and the floor height.
   float PlayerZ() const;
   float BotsZ() const;
+  // The level's top object; null before the battle plays.
+  const platform::SceneObject* LevelRoot() const;
   // The log the crowds push; null when the level has none.
   const platform::SceneObject* Log() const;
 

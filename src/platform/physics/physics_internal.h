@@ -189,7 +189,7 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   void Step(float dt);
   // Pushes transforms changed by code; before a step also the queued moves.
   void SyncTransforms(bool beforeStep);
-  void Teleport(PhysicsBody& body);
+  void Teleport(PhysicsBody& body, bool refreshBounds);
   void MoveDriven(PhysicsBody& body, const Pose& pose);
   void WriteBack();
   // The narrow phase for one pair; trigger pairs of simple shapes are decided here.

@@ -190,7 +190,7 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
     } else if (t.LocalScale() != body.syncScale) {
       Rescale(body);
     } else if (t.LocalPosition() != body.syncPosition || t.LocalRotation() != body.syncRotation) {
-      Teleport(body);
+      Teleport(body, !beforeStep);
     }
     if (beforeStep) body.velocityBefore = ToGlm(body.bt->getLinearVelocity());
   }
@@ -215,14 +215,15 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
   }
 }
 
-void PhysicsWorldImpl::Teleport(PhysicsBody& body) {
+void PhysicsWorldImpl::Teleport(PhysicsBody& body, bool refreshBounds) {
   const Transform& t = body.object->GetTransform();
   Pose pose = ObjectPose(*body.object);
   btTransform transform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * body.offset));
   body.bt->setWorldTransform(transform);
   body.bt->setInterpolationWorldTransform(transform);
   body.bt->activate(true);
-  dynamics.updateSingleAabb(body.bt.get());
+  // Right before a step the step itself brings an active body's bounds up to date.
+  if (refreshBounds) dynamics.updateSingleAabb(body.bt.get());
   body.syncPosition = t.LocalPosition();
   body.syncRotation = t.LocalRotation();
 }
