@@ -139,6 +139,7 @@ class BareCrowd {
         b.setWorldTransform(t);
       }
     }
+    FollowLevel();
     world_.stepSimulation(platform::Time::FIXED_DELTA_TIME, 0);
   }
 
@@ -191,6 +192,26 @@ class BareCrowd {
       body.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(at.x, at.y, at.z)));
       if (box->IsTrigger()) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       world_.addRigidBody(&body);
+      mirrors_.push_back({platform::Handle<platform::BoxCollider>(const_cast<platform::BoxCollider*>(box)), &body});
+    }
+  }
+
+  // Moving obstacles move here as in the engine: each box takes its
+  // collider's pose before a step, as a kinematic body once it has moved.
+  void FollowLevel() {
+    for (Mirror& m : mirrors_) {
+      const platform::BoxCollider* box = m.box.Get();
+      if (!box) continue;  // a restarted battle: its level stands still here
+      const platform::Transform& t = box->GetTransform();
+      glm::vec3 at = t.TransformPoint(box->Center());
+      glm::quat q = t.Rotation();
+      btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), btVector3(at.x, at.y, at.z));
+      if (pose == m.body->getWorldTransform()) continue;
+      if (!m.body->isKinematicObject()) {
+        m.body->setCollisionFlags(m.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        m.body->setActivationState(DISABLE_DEACTIVATION);
+      }
+      m.body->setWorldTransform(pose);
     }
   }
 
@@ -204,6 +225,11 @@ class BareCrowd {
   std::vector<std::unique_ptr<btRigidBody>> statics_;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::unique_ptr<btRigidBody> log_;
+  struct Mirror {
+    platform::Handle<platform::BoxCollider> box;
+    btRigidBody* body;
+  };
+  std::vector<Mirror> mirrors_;
   std::vector<float> direction_;
   std::vector<float> start_;
   std::vector<btVector3> slots_;
