@@ -17,8 +17,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/ads.h"
+#include "platform/log.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -414,6 +416,152 @@ TEST_F(GameWindowTest, AShownInterstitialCoversTheGameUntilItsCloseControlIsPres
   EXPECT_TRUE(Orange(after.GetPixel(boxTop.x, boxTop.y)));
   window.Detach();
   InterstitialAd::Configure(saved);
+}
+
+// A box (lit per vertex, its faces being flat) and a sphere (lit per pixel)
+// ahead of a camera at the origin, in one material, with a figure between
+// them whose shadow is a quad in the same fog.
+struct ShadingScene {
+  std::vector<std::unique_ptr<Material>> materials;
+  Camera* camera = nullptr;
+  Light* sun = nullptr;
+  SceneObject* box = nullptr;
+  SceneObject* sphere = nullptr;
+
+  ShadingScene(World& world, const char* shader, const Color& color) {
+    Scene& scene = world.ActiveScene();
+    SceneObject& cameraObject = scene.CreateObject("Camera");
+    cameraObject.SetTag(Camera::MAIN_CAMERA_TAG);
+    cameraObject.GetTransform().LookAt({0, 0, 1});
+    camera = &cameraObject.AddComponent<Camera>();
+    camera->backgroundColor = Color::Black();
+    SceneObject& sunObject = scene.CreateObject("Sun");
+    sunObject.GetTransform().SetEulerAngles({30, -40, 0});
+    sun = &sunObject.AddComponent<Light>();
+    materials.push_back(std::make_unique<Material>(shader));
+    materials.back()->SetColor(Material::BASE_COLOR, color);
+    box = &scene.CreateObject("Box");
+    box->GetTransform().SetPosition({-2, 0, 20});
+    box->GetTransform().SetLocalScale({2, 2, 2});
+    box->AddComponent<MeshRenderer>().SetSharedMaterial(materials.back().get());
+    sphere = &scene.CreateObject("Sphere");
+    sphere->GetTransform().SetPosition({2, 0, 16});
+    sphere->GetTransform().SetLocalScale({3, 3, 3});
+    auto& ball = sphere->AddComponent<MeshRenderer>();
+    ball.mesh = MeshKind::Sphere;
+    ball.SetSharedMaterial(materials.back().get());
+    SceneObject& figure = scene.CreateObject("Figure");
+    figure.GetTransform().SetPosition({0, -1.5f, 10});
+    figure.AddComponent<SkinnedMeshRenderer>().SetSharedMaterial(materials.back().get());
+  }
+
+  // The middle of the box's face and the point of the sphere nearest the camera.
+  glm::vec3 BoxPoint() const { return box->GetTransform().Position() - glm::vec3(0, 0, 1); }
+  glm::vec3 SpherePoint() const {
+    glm::vec3 centre = sphere->GetTransform().Position();
+    return centre - glm::normalize(centre) * 1.5f;
+  }
+  Color At(const Picture& picture, const glm::vec3& world) const {
+    glm::vec3 p = camera->WorldToScreenPoint(world);
+    return picture.GetPixel(static_cast<int>(p.x), picture.height - 1 - static_cast<int>(p.y));
+  }
+};
+
+bool Matches(const Color& a, const Color& b) {
+  return std::abs(a.r - b.r) < 0.025f && std::abs(a.g - b.g) < 0.025f && std::abs(a.b - b.b) < 0.025f;
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+TEST_F(GameWindowTest, EveryFogModeTintsMeshesByDistanceAsTheSettingsSay) {
+  const Color red{1, 0, 0, 1};
+  ShadingScene scene(world, Material::UNLIT_SHADER, red);
+  RenderSettings& settings = RenderSettings::Current();
+  settings.fogColor = {0, 0, 1, 1};
+  window.Attach(world);
+  struct Case {
+    bool fog;
+    FogMode mode;
+    float density, start, end;
+  };
+  const Case cases[] = {{false, FogMode::Linear, 0, 0, 0},
+                        {true, FogMode::Linear, 0, 5, 40},
+                        {true, FogMode::Exponential, 0.05f, 0, 0},
+                        {true, FogMode::ExponentialSquared, 0.04f, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fog ? static_cast<int>(c.mode) : -1);
+    settings.fog = c.fog;
+    settings.fogMode = c.mode;
+    settings.fogDensity = c.density;
+    settings.fogStart = c.start;
+    settings.fogEnd = c.end;
+    LogCapture log;
+    window.PumpEvents();
+    world.Frame(1.0f / 60);
+    Picture picture = window.ReadPixels();
+    window.SwapAndPace();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+    for (const glm::vec3& point : {scene.BoxPoint(), scene.SpherePoint()}) {
+      float amount = settings.FogAmount(glm::length(point));
+      EXPECT_EQ(amount > 0.2f && amount < 0.8f, c.fog) << "the cases must show the fog";
+      Color expected = Mix(red, settings.fogColor, amount);
+      Color seen = scene.At(picture, point);
+      EXPECT_TRUE(Matches(seen, expected)) << "at z " << point.z << ": " << Text(seen) << ", not " << Text(expected);
+    }
+  }
+  window.Detach();
+}
+
+TEST_F(GameWindowTest, TheSunAndPointLightsLightFlatAndRoundMeshesAlike) {
+  const Color paint{1, 0.5f, 0.25f, 1};
+  ShadingScene scene(world, Material::LIT_SHADER, paint);
+  RenderSettings::Current().ambientColor = {0.2f, 0.2f, 0.2f, 1};
+  window.Attach(world);
+  auto frame = [&]() {
+    window.PumpEvents();
+    world.Frame(1.0f / 60);
+    Picture picture = window.ReadPixels();
+    window.SwapAndPace();
+    return picture;
+  };
+  auto lit = [&](float light) { return Color{paint.r * light, paint.g * light, paint.b * light, 1}; };
+
+  // The sun alone: ambient plus the sun by the angle of the surface.
+  glm::vec3 towardsSun = -scene.sun->GetTransform().Forward();
+  Picture sunny = frame();
+  const std::pair<glm::vec3, glm::vec3> surfaces[] = {
+      {scene.BoxPoint(), {0, 0, -1}}, {scene.SpherePoint(), -glm::normalize(scene.sphere->GetTransform().Position())}};
+  for (const auto& [point, normal] : surfaces) {
+    Color expected = lit(0.2f + std::max(glm::dot(normal, towardsSun), 0.0f));
+    Color seen = scene.At(sunny, point);
+    EXPECT_TRUE(Matches(seen, expected)) << "at z " << point.z << ": " << Text(seen) << ", not " << Text(expected);
+  }
+
+  // A point light just in front of each, the sun out and no ambient: the
+  // light fades across the box's flat face as it does across the sphere.
+  scene.sun->intensity = 0;
+  RenderSettings::Current().ambientColor = Color::Black();
+  const float range = 4;
+  for (const auto& surface : surfaces) {
+    SceneObject& lamp = world.ActiveScene().CreateObject("Lamp");
+    lamp.GetTransform().SetPosition(surface.first + glm::vec3(0, 0, -1.5f));
+    Light& light = lamp.AddComponent<Light>();
+    light.type = LightType::Point;
+    light.range = range;
+  }
+  Picture lamps = frame();
+  for (const auto& [point, normal] : surfaces) {
+    glm::vec3 toLamp(0, 0, -1.5f);
+    float fade = 1 - 1.5f / range;
+    Color expected = lit(glm::dot(normal, glm::normalize(toLamp)) * fade * fade);
+    Color seen = scene.At(lamps, point);
+    EXPECT_TRUE(Matches(seen, expected)) << "at z " << point.z << ": " << Text(seen) << ", not " << Text(expected);
+  }
+  glm::vec3 corner = scene.BoxPoint() + glm::vec3(-0.9f, 0.9f, 0);
+  EXPECT_LT(scene.At(lamps, corner).r, scene.At(lamps, scene.BoxPoint()).r - 0.1f) << "the box's face is evenly lit";
+  window.Detach();
 }
 
 }  // namespace

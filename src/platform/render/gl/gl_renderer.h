@@ -3,11 +3,12 @@
 // trail and particle renderers) and its user interface, then any screen
 // overlay, into the bound framebuffer.
 //
-// Drawing order: opaque meshes and characters; the blob shadows under
-// characters; sprites (by draw order, then far to near); see-through meshes
-// (far to near); trails and particles; debug lines; every root canvas (by
-// sort order); the overlay. Everything in one kind of mesh is one instanced
-// draw, and all quads of a pass one upload.
+// Drawing order: opaque meshes and characters (roughly near to far, see
+// MeshBatch::Draw); the blob shadows under characters; sprites (by draw
+// order, then far to near); see-through meshes (far to near); trails and
+// particles; debug lines; every root canvas (by sort order); the overlay.
+// Everything in one kind of mesh is one instanced draw, and all quads of a
+// pass one upload.
 //
 // Characters (SkinnedMeshRenderer) are drawn as procedural figures (see
 // puppet_pose.h) posed by the animator on their object or nearest ancestor,

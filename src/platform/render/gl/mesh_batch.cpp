@@ -7,6 +7,7 @@
 #include <glm/matrix.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/log.h"
 #include "platform/render/gl/mesh_data.h"
 
 namespace platform::gl {
@@ -40,21 +41,49 @@ void InstanceAttributes() {
   }
 }
 
+bool FlatTriangles(const MeshData& data) {
+  for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+    const glm::vec3& n = data.vertices[data.indices[i]].normal;
+    if (data.vertices[data.indices[i + 1]].normal != n || data.vertices[data.indices[i + 2]].normal != n) return false;
+  }
+  return true;
+}
+
+// Opaque slots in drawing order: the crowd's body parts stand in front of
+// most of the scenery, round shapes on top of it, and planes lie on boxes
+// (level with their faces, so they must come after them to win).
+constexpr std::array<MeshKind, MeshBatch::KIND_COUNT - 1> OPAQUE_ORDER = {
+    MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Box, MeshKind::Plane};
+
 }  // namespace
 
+bool MeshBatch::Build(std::size_t index, std::string& error) {
+  Program& p = programs_[index];
+  auto lighting = static_cast<int>(index) / FOG_VARIANT_COUNT;
+  std::string defines = FogDefine(static_cast<int>(index) % FOG_VARIANT_COUNT) + "#define POINT_LIGHTS " +
+                        (lighting == PIXEL_POINTS ? "1" : "0") + "\n#define VERTEX_LIGHTING " +
+                        (lighting == VERTEX_SUN ? "1" : "0") + "\n";
+  if (!p.program.Build("mesh", MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, error, defines)) {
+    p.failed = true;
+    return false;
+  }
+  p.viewProjection = p.program.Uniform("uViewProjection");
+  p.lightDirection = p.program.Uniform("uLightDirection");
+  p.lightColor = p.program.Uniform("uLightColor");
+  p.ambient = p.program.Uniform("uAmbient");
+  p.pointCount = p.program.Uniform("uPointCount");
+  p.pointPosition = p.program.Uniform("uPointPosition");
+  p.pointColor = p.program.Uniform("uPointColor");
+  p.fogColor = p.program.Uniform("uFogColor");
+  p.fogParams = p.program.Uniform("uFogParams");
+  p.camera = p.program.Uniform("uCameraPosition");
+  return true;
+}
+
 bool MeshBatch::Init(std::string& error) {
-  if (!program_.Build("mesh", MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, error)) return false;
-  viewProjection_ = program_.Uniform("uViewProjection");
-  lightDirection_ = program_.Uniform("uLightDirection");
-  lightColor_ = program_.Uniform("uLightColor");
-  ambient_ = program_.Uniform("uAmbient");
-  pointCount_ = program_.Uniform("uPointCount");
-  pointPosition_ = program_.Uniform("uPointPosition");
-  pointColor_ = program_.Uniform("uPointColor");
-  fogMode_ = program_.Uniform("uFogMode");
-  fogColor_ = program_.Uniform("uFogColor");
-  fogParams_ = program_.Uniform("uFogParams");
-  camera_ = program_.Uniform("uCameraPosition");
+  // Both ways of lighting now, so a fault in the sources shows at once;
+  // the other variants when a scene first needs them (each costs start-up time).
+  if (!Build(PIXEL_SUN * FOG_VARIANT_COUNT, error) || !Build(VERTEX_SUN * FOG_VARIANT_COUNT, error)) return false;
 
   for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) {
     auto meshKind = static_cast<MeshKind>(slot % KIND_COUNT);
@@ -63,6 +92,7 @@ bool MeshBatch::Init(std::string& error) {
     if (slot < KIND_COUNT) radius_[slot] = data.boundingRadius;
     Kind& kind = kinds_[slot];
     kind.indexCount = static_cast<GLsizei>(data.indices.size());
+    kind.flat = FlatTriangles(data);
     glGenBuffers(1, &kind.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, kind.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
@@ -102,7 +132,10 @@ void MeshBatch::Destroy() {
     if (kind.ibo) glDeleteBuffers(1, &kind.ibo);
     kind = Kind{};
   }
-  program_.Destroy();
+  for (Program& p : programs_) {
+    p.program.Destroy();
+    p.failed = false;
+  }
 }
 
 void MeshBatch::Begin() {
@@ -138,48 +171,82 @@ int MeshBatch::InstanceCount() const {
   return static_cast<int>(n);
 }
 
+const MeshBatch::Program* MeshBatch::ProgramFor(const Kind& kind, const LightState& light, const FogState& fog) {
+  int lighting = light.pointCount > 0 ? PIXEL_POINTS : kind.flat ? VERTEX_SUN : PIXEL_SUN;
+  auto index = static_cast<std::size_t>(FogVariant(fog.mode) + lighting * FOG_VARIANT_COUNT);
+  Program& p = programs_[index];
+  std::string error;
+  if (!p.program.Id() && !p.failed && !Build(index, error)) Log::Error(error + " (its meshes are not drawn)");
+  return p.failed ? nullptr : &p;
+}
+
+void MeshBatch::Use(const Program& p, const glm::mat4& viewProjection, const LightState& light, const FogState& fog) {
+  p.program.Use();
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(p.lightDirection, 1, glm::value_ptr(light.direction));
+  glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
+  glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
+  glUniform1i(p.pointCount, light.pointCount);
+  glUniform4fv(p.pointPosition, 4, glm::value_ptr(light.pointPosition[0]));
+  glUniform3fv(p.pointColor, 4, glm::value_ptr(light.pointColor[0]));
+  glUniform3fv(p.fogColor, 1, glm::value_ptr(fog.color));
+  glUniform3fv(p.fogParams, 1, glm::value_ptr(fog.params));
+  glUniform3fv(p.camera, 1, glm::value_ptr(fog.camera));
+}
+
+void MeshBatch::Sort(const std::vector<MeshInstance>& list, std::size_t slot, bool farToNear, const glm::vec3& camera) {
+  float radius = radius_[slot % KIND_COUNT];
+  order_.clear();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const glm::mat4& m = list[i].model;
+    glm::vec3 d = glm::vec3(m[3]) - camera;
+    float key;
+    if (farToNear) {
+      key = -glm::dot(d, d);
+    } else {
+      // The far side of the bounds: a floor under everything goes last.
+      float scale =
+          std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+      key = glm::length(d) + radius * scale;
+    }
+    order_.emplace_back(key, static_cast<int>(i));
+  }
+  std::sort(order_.begin(), order_.end());
+  sorted_.clear();
+  for (const auto& entry : order_) sorted_.push_back(list[static_cast<std::size_t>(entry.second)]);
+}
+
 void MeshBatch::Draw(MeshPass meshPass, const glm::mat4& viewProjection, const LightState& light,
                      const FogState& fog) {
   const int pass = static_cast<int>(meshPass);
   const bool seeThrough = meshPass == MeshPass::SeeThrough;
-  bool any = false;
-  for (const Kind& kind : kinds_) any = any || !kind.instances[pass].empty();
-  if (!any) return;
-  program_.Use();
-  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(lightDirection_, 1, glm::value_ptr(light.direction));
-  glUniform3fv(lightColor_, 1, glm::value_ptr(light.color));
-  glUniform3fv(ambient_, 1, glm::value_ptr(light.ambient));
-  glUniform1i(pointCount_, light.pointCount);
-  glUniform4fv(pointPosition_, 4, glm::value_ptr(light.pointPosition[0]));
-  glUniform3fv(pointColor_, 4, glm::value_ptr(light.pointColor[0]));
-  glUniform1i(fogMode_, fog.mode);
-  glUniform3fv(fogColor_, 1, glm::value_ptr(fog.color));
-  glUniform3fv(fogParams_, 1, glm::value_ptr(fog.params));
-  glUniform3fv(camera_, 1, glm::value_ptr(fog.camera));
-  for (Kind& kind : kinds_) {
-    const std::vector<MeshInstance>* list = &kind.instances[pass];
-    if (list->empty()) continue;
-    if (seeThrough) {
-      // Far to near, so blended surfaces cover what lies behind them.
-      order_.clear();
-      for (std::size_t i = 0; i < list->size(); ++i) {
-        glm::vec3 centre((*list)[i].model[3]);
-        glm::vec3 d = centre - fog.camera;
-        order_.emplace_back(-glm::dot(d, d), static_cast<int>(i));
-      }
-      std::sort(order_.begin(), order_.end());
-      sorted_.clear();
-      for (const auto& entry : order_) sorted_.push_back((*list)[static_cast<std::size_t>(entry.second)]);
-      list = &sorted_;
+  std::array<std::size_t, SLOT_COUNT> slots{};
+  std::size_t slotCount = 0;
+  if (seeThrough) {
+    for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) slots[slotCount++] = slot;
+  } else {
+    for (MeshKind kind : OPAQUE_ORDER) slots[slotCount++] = Slot(kind, MeshDetail::Low);
+    for (MeshKind kind : OPAQUE_ORDER) slots[slotCount++] = Slot(kind, MeshDetail::Full);
+  }
+  const Program* current = nullptr;
+  for (std::size_t i = 0; i < slotCount; ++i) {
+    Kind& kind = kinds_[slots[i]];
+    const std::vector<MeshInstance>& list = kind.instances[pass];
+    if (list.empty()) continue;
+    const Program* program = ProgramFor(kind, light, fog);
+    if (!program) continue;
+    if (program != current) {
+      Use(*program, viewProjection, light, fog);
+      current = program;
     }
+    Sort(list, slots[i], seeThrough, fog.camera);
     glBindVertexArray(kind.vao[pass]);
     glBindBuffer(GL_ARRAY_BUFFER, kind.instanceVbo[pass]);
-    auto bytes = static_cast<GLsizeiptr>(list->size() * sizeof(MeshInstance));
+    auto bytes = static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list->data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sorted_.data());
     glDrawElementsInstanced(GL_TRIANGLES, kind.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(list->size()));
+                            static_cast<GLsizei>(sorted_.size()));
   }
   glBindVertexArray(0);
 }

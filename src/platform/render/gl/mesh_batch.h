@@ -40,7 +40,7 @@ struct LightState {
 
 // Opaque instances are drawn first; mirrored ones (a negative scale turns
 // their winding round) with the front faces swapped; see-through ones
-// blended, far to near.
+// blended, far to near. Faces turned away are culled in every pass.
 enum class MeshPass { Opaque = 0, Mirrored = 1, SeeThrough = 2 };
 constexpr int MESH_PASS_COUNT = 3;
 
@@ -65,8 +65,11 @@ class MeshBatch {
   static void SetModel(MeshInstance& instance, const glm::mat4& model);
   int InstanceCount() const;
 
-  // Draws the instances of one pass with the current GL state (see-through
-  // ones sorted far to near from the fog's camera position).
+  // Draws the instances of one pass with the current GL state, sorted from
+  // the fog's camera position: see-through ones far to near; opaque ones
+  // roughly near to far (body parts, then round shapes, boxes and planes,
+  // each kind by the far side of its bounds), so the depth test turns away
+  // hidden pixels before they are shaded.
   void Draw(MeshPass pass, const glm::mat4& viewProjection, const LightState& light, const FogState& fog);
 
   float BoundingRadius(MeshKind kind) const { return radius_[static_cast<std::size_t>(kind)]; }
@@ -77,12 +80,28 @@ class MeshBatch {
     GLuint instanceVbo[MESH_PASS_COUNT] = {};
     GLuint vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    bool flat = false;  // every triangle has one normal at its three corners
     std::vector<MeshInstance> instances[MESH_PASS_COUNT];
   };
 
-  ShaderProgram program_;
-  GLint viewProjection_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, pointCount_ = -1,
-        pointPosition_ = -1, pointColor_ = -1, fogMode_ = -1, fogColor_ = -1, fogParams_ = -1, camera_ = -1;
+  // How a program lights: per pixel by the sun, per pixel by the sun and
+  // point lights, per vertex by the sun.
+  enum Lighting { PIXEL_SUN = 0, PIXEL_POINTS = 1, VERTEX_SUN = 2, LIGHTING_COUNT = 3 };
+  // One per lighting and fog variant.
+  struct Program {
+    ShaderProgram program;
+    GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, pointCount = -1,
+          pointPosition = -1, pointColor = -1, fogColor = -1, fogParams = -1, camera = -1;
+    bool failed = false;  // built once without success: not tried again
+  };
+  std::array<Program, FOG_VARIANT_COUNT * LIGHTING_COUNT> programs_;
+  bool Build(std::size_t index, std::string& error);
+  // The program for `kind` in this light and fog, built on first use; null
+  // (the failure logged once) when it cannot be built.
+  const Program* ProgramFor(const Kind& kind, const LightState& light, const FogState& fog);
+  void Use(const Program& program, const glm::mat4& viewProjection, const LightState& light, const FogState& fog);
+  // The instances of `list` in drawing order, in sorted_.
+  void Sort(const std::vector<MeshInstance>& list, std::size_t slot, bool farToNear, const glm::vec3& camera);
   static std::size_t Slot(MeshKind kind, MeshDetail detail) {
     return static_cast<std::size_t>(kind) + (detail == MeshDetail::Low ? KIND_COUNT : 0);
   }

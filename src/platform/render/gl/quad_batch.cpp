@@ -6,6 +6,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/log.h"
+
 namespace platform::gl {
 
 std::uint32_t PackColor(const Color& color) {
@@ -14,14 +16,27 @@ std::uint32_t PackColor(const Color& color) {
   return byte(color.r) | (byte(color.g) << 8) | (byte(color.b) << 16) | (byte(color.a) << 24);
 }
 
+int FogVariant(int mode) { return mode < 0 ? 0 : std::min(mode, FOG_VARIANT_COUNT - 2) + 1; }
+
+std::string FogDefine(int variant) { return "#define FOG_MODE " + std::to_string(variant - 1) + "\n"; }
+
+bool QuadBatch::Build(int variant, std::string& error) {
+  Program& p = programs_[static_cast<std::size_t>(variant)];
+  if (!p.program.Build("quad", QUAD_VERTEX_SHADER, QUAD_FRAGMENT_SHADER, error, FogDefine(variant))) {
+    p.failed = true;
+    return false;
+  }
+  p.viewProjection = p.program.Uniform("uViewProjection");
+  p.texture = p.program.Uniform("uTexture");
+  p.fogColor = p.program.Uniform("uFogColor");
+  p.fogParams = p.program.Uniform("uFogParams");
+  p.camera = p.program.Uniform("uCameraPosition");
+  return true;
+}
+
 bool QuadBatch::Init(std::string& error) {
-  if (!program_.Build("quad", QUAD_VERTEX_SHADER, QUAD_FRAGMENT_SHADER, error)) return false;
-  viewProjection_ = program_.Uniform("uViewProjection");
-  texture_ = program_.Uniform("uTexture");
-  fogMode_ = program_.Uniform("uFogMode");
-  fogColor_ = program_.Uniform("uFogColor");
-  fogParams_ = program_.Uniform("uFogParams");
-  camera_ = program_.Uniform("uCameraPosition");
+  // The interface's variant now; the fogged ones when a scene first needs them.
+  if (!Build(0, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -47,7 +62,10 @@ void QuadBatch::Destroy() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   vao_ = vbo_ = ibo_ = 0;
   indexQuads_ = 0;
-  program_.Destroy();
+  for (Program& p : programs_) {
+    p.program.Destroy();
+    p.failed = false;
+  }
 }
 
 void QuadBatch::EnsureIndices(int quads) {
@@ -96,13 +114,17 @@ void QuadBatch::Add(GLuint texture, const glm::vec3 (&corners)[4], const glm::ve
 void QuadBatch::Draw(const glm::mat4& viewProjection, const FogState& fog) {
   if (vertices_.empty()) return;
   EnsureIndices(QuadCount());
-  program_.Use();
-  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform1i(texture_, 0);
-  glUniform1i(fogMode_, fog.mode);
-  glUniform3fv(fogColor_, 1, glm::value_ptr(fog.color));
-  glUniform3fv(fogParams_, 1, glm::value_ptr(fog.params));
-  glUniform3fv(camera_, 1, glm::value_ptr(fog.camera));
+  int variant = FogVariant(fog.mode);
+  Program& p = programs_[static_cast<std::size_t>(variant)];
+  std::string error;
+  if (!p.program.Id() && !p.failed && !Build(variant, error)) Log::Error(error + " (its quads are not drawn)");
+  if (p.failed) return;
+  p.program.Use();
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1i(p.texture, 0);
+  glUniform3fv(p.fogColor, 1, glm::value_ptr(fog.color));
+  glUniform3fv(p.fogParams, 1, glm::value_ptr(fog.params));
+  glUniform3fv(p.camera, 1, glm::value_ptr(fog.camera));
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -5,7 +5,9 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -33,6 +35,13 @@ struct FogState {
   glm::vec3 params{0};  // density, start, end
   glm::vec3 camera{0};
 };
+
+// Programs come in one variant per fog mode, no fog first.
+constexpr int FOG_VARIANT_COUNT = 4;
+// The variant of `mode`, 0..FOG_VARIANT_COUNT-1.
+int FogVariant(int mode);
+// The FOG_MODE definition for variant `variant`.
+std::string FogDefine(int variant);
 
 class QuadBatch {
  public:
@@ -63,8 +72,13 @@ class QuadBatch {
   };
   void EnsureIndices(int quads);
 
-  ShaderProgram program_;
-  GLint viewProjection_ = -1, texture_ = -1, fogMode_ = -1, fogColor_ = -1, fogParams_ = -1, camera_ = -1;
+  struct Program {
+    ShaderProgram program;
+    GLint viewProjection = -1, texture = -1, fogColor = -1, fogParams = -1, camera = -1;
+    bool failed = false;  // built once without success: not tried again
+  };
+  bool Build(int variant, std::string& error);
+  std::array<Program, FOG_VARIANT_COUNT> programs_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   int indexQuads_ = 0;
   std::vector<QuadVertex> vertices_;

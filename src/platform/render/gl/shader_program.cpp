@@ -5,9 +5,10 @@
 namespace platform::gl {
 namespace {
 
-GLuint Compile(GLenum stage, const char* source, std::string& log) {
+GLuint Compile(GLenum stage, const char* source, const std::string& defines, std::string& log) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[3] = {"#version 330 core\n", defines.c_str(), source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -24,15 +25,15 @@ GLuint Compile(GLenum stage, const char* source, std::string& log) {
 }  // namespace
 
 bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                          std::string& error) {
+                          std::string& error, const std::string& defines) {
   Destroy();
   std::string log;
-  GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);
+  GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, defines, log);
   if (!vertex) {
     error = std::string(name) + " vertex shader: " + log;
     return false;
   }
-  GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, log);
   if (!fragment) {
     glDeleteShader(vertex);
     error = std::string(name) + " fragment shader: " + log;
@@ -61,31 +62,29 @@ void ShaderProgram::Destroy() {
   program_ = 0;
 }
 
-// Fog as RenderSettings::FogAmount has it: mode -1 off, 0 linear, 1
-// exponential, 2 exponential squared; params (density, start, end).
-#define LOGJAM_FOG_FUNCTION                                                  \
-  "uniform int uFogMode;\n"                                                  \
-  "uniform vec3 uFogColor;\n"                                                \
-  "uniform vec3 uFogParams;\n"                                               \
-  "uniform vec3 uCameraPosition;\n"                                          \
-  "float FogAmount(vec3 world) {\n"                                          \
-  "  if (uFogMode < 0) return 0.0;\n"                                        \
-  "  float d = length(world - uCameraPosition);\n"                           \
-  "  float amount;\n"                                                        \
-  "  if (uFogMode == 0) {\n"                                                 \
-  "    float span = uFogParams.z - uFogParams.y;\n"                          \
-  "    amount = span > 0.0 ? (d - uFogParams.y) / span : step(uFogParams.y, d);\n" \
-  "  } else if (uFogMode == 1) {\n"                                          \
-  "    amount = 1.0 - exp(-uFogParams.x * d);\n"                             \
-  "  } else {\n"                                                             \
-  "    float x = uFogParams.x * d;\n"                                        \
-  "    amount = 1.0 - exp(-x * x);\n"                                        \
-  "  }\n"                                                                    \
-  "  return clamp(amount, 0.0, 1.0);\n"                                      \
-  "}\n"
+// Fog as RenderSettings::FogAmount has it, in the mode FOG_MODE: 0 linear,
+// 1 exponential, 2 exponential squared; params (density, start, end).
+#define LOGJAM_FOG_FUNCTION                                                        \
+  "#if FOG_MODE >= 0\n"                                                            \
+  "uniform vec3 uFogColor;\n"                                                      \
+  "uniform vec3 uFogParams;\n"                                                     \
+  "uniform vec3 uCameraPosition;\n"                                                \
+  "float FogAmount(vec3 world) {\n"                                                \
+  "  float d = length(world - uCameraPosition);\n"                                 \
+  "#if FOG_MODE == 0\n"                                                            \
+  "  float span = uFogParams.z - uFogParams.y;\n"                                  \
+  "  float amount = span > 0.0 ? (d - uFogParams.y) / span : step(uFogParams.y, d);\n" \
+  "#elif FOG_MODE == 1\n"                                                          \
+  "  float amount = 1.0 - exp(-uFogParams.x * d);\n"                               \
+  "#else\n"                                                                        \
+  "  float x = uFogParams.x * d;\n"                                                \
+  "  float amount = 1.0 - exp(-x * x);\n"                                          \
+  "#endif\n"                                                                       \
+  "  return clamp(amount, 0.0, 1.0);\n"                                            \
+  "}\n"                                                                            \
+  "#endif\n"
 
-const char* const MESH_VERTEX_SHADER = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const MESH_VERTEX_SHADER = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aHeight;
 layout(location = 3) in vec4 iModel0;
@@ -100,51 +99,78 @@ layout(location = 11) in vec4 iTop;
 layout(location = 12) in vec4 iEmission;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
+#if VERTEX_LIGHTING
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#else
+out vec3 vNormal;
 out vec4 vEmission;
+#endif
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vColor = mix(iBottom, iTop, aHeight);
+  vec3 normal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vec4 color = mix(iBottom, iTop, aHeight);
+#if VERTEX_LIGHTING
+  // The fragment shader's sun, worked out here: where a triangle has one
+  // normal it is the same at every pixel (and faces turned away are culled,
+  // so the normal needs no flip).
+  vec3 light = uAmbient + uLightColor * max(dot(normalize(normal), uLightDirection), 0.0);
+  vColor = vec4(mix(color.rgb, color.rgb * light, iEmission.w) + iEmission.rgb, color.a);
+#else
+  vNormal = normal;
+  vColor = color;
   vEmission = iEmission;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 // Output is premultiplied, like every blended draw of the renderer.
-const char* const MESH_FRAGMENT_SHADER = "#version 330 core\n"
+const char* const MESH_FRAGMENT_SHADER =
     "in vec3 vWorld;\n"
-    "in vec3 vNormal;\n"
     "in vec4 vColor;\n"
+    "#if !VERTEX_LIGHTING\n"
+    "in vec3 vNormal;\n"
     "in vec4 vEmission;\n"
     "uniform vec3 uLightDirection;\n"
     "uniform vec3 uLightColor;\n"
     "uniform vec3 uAmbient;\n"
+    "#endif\n"
+    "#if POINT_LIGHTS\n"
     "uniform int uPointCount;\n"
     "uniform vec4 uPointPosition[4];\n"
     "uniform vec3 uPointColor[4];\n"
+    "#endif\n"
     LOGJAM_FOG_FUNCTION
     R"(out vec4 fragColor;
 void main() {
+#if VERTEX_LIGHTING
+  vec3 rgb = vColor.rgb;
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 light = uAmbient + uLightColor * max(dot(n, uLightDirection), 0.0);
+#if POINT_LIGHTS
   for (int i = 0; i < uPointCount; ++i) {
     vec3 toLight = uPointPosition[i].xyz - vWorld;
     float d = length(toLight);
     float fade = clamp(1.0 - d / uPointPosition[i].w, 0.0, 1.0);
     light += uPointColor[i] * max(dot(n, toLight / max(d, 1e-4)), 0.0) * fade * fade;
   }
+#endif
   vec3 rgb = mix(vColor.rgb, vColor.rgb * light, vEmission.w) + vEmission.rgb;
+#endif
+#if FOG_MODE >= 0
   rgb = mix(rgb, uFogColor, FogAmount(vWorld));
+#endif
   fragColor = vec4(rgb * vColor.a, vColor.a);
 }
 )";
 
-const char* const QUAD_VERTEX_SHADER = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const QUAD_VERTEX_SHADER = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -160,7 +186,7 @@ void main() {
 )";
 
 // Textures hold premultiplied colour; the tint is straight.
-const char* const QUAD_FRAGMENT_SHADER = "#version 330 core\n"
+const char* const QUAD_FRAGMENT_SHADER =
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
     "in vec3 vWorld;\n"
@@ -169,7 +195,9 @@ const char* const QUAD_FRAGMENT_SHADER = "#version 330 core\n"
     R"(out vec4 fragColor;
 void main() {
   vec4 c = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+#if FOG_MODE >= 0
   c.rgb = mix(c.rgb, uFogColor * c.a, FogAmount(vWorld));
+#endif
   fragColor = c;
 }
 )";
