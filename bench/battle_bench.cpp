@@ -127,13 +127,16 @@ class BareCrowd {
       b.setLinearVelocity(btVector3(0, v.y(), RUN_SPEED * direction_[i]));
       b.activate();
       // A runner past the far line goes back to its start; one that fell off
-      // the track to its slot, as the engine's characters die below the
-      // track and the crowd is topped up.
+      // the track to its slot.
       btTransform t = b.getWorldTransform();
       if (t.getOrigin().y() < FALLEN_Y) {
+        // Out of the world and back in, as the engine destroys such a character and tops the crowd up.
+        world_.removeRigidBody(&b);
         t.setOrigin(slots_[i]);
         b.setWorldTransform(t);
+        b.setInterpolationWorldTransform(t);
         b.setLinearVelocity(btVector3(0, 0, 0));
+        world_.addRigidBody(&b);
       } else if ((t.getOrigin().z() - start_[i]) * direction_[i] > lengthZ_) {
         t.getOrigin().setZ(start_[i]);
         b.setWorldTransform(t);
@@ -351,7 +354,7 @@ BENCHMARK(BM_BattleFrame)->Iterations(1200)->Unit(benchmark::kMillisecond);
 // {characters, merging}: merging as the game plays, and off (the same bodies as the bare world).
 BENCHMARK(BM_Crowd)->Args({500, 0})->Args({500, 1})->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Crowd)->Args({2000, 0})->Args({2000, 1})->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Crowd)->Args({10000, 0})->Args({10000, 1})->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crowd)->Args({10000, 0})->Args({10000, 1})->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
