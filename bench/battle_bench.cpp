@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_bullet.h"
 #include "battle_fixture.h"
 #include "battle/battle_stats.h"
 #include "battle/character_behaviour.h"
@@ -79,8 +80,7 @@ class BareCrowd {
 
     btVector3 inertia(0, 0, 0);
     capsule_.calculateLocalInertia(1, inertia);
-    float linearDamping = 1.0f - std::pow(1.0f + 1.0f * platform::Time::FIXED_DELTA_TIME,
-                                          -1.0f / platform::Time::FIXED_DELTA_TIME);
+    float linearDamping = bench::BulletDamping(1.0f);  // the characters' drag
     for (int side = 0; side < 2; ++side) {
       bool bot = side == 1;
       int n = bot ? bots : players;
@@ -166,8 +166,7 @@ class BareCrowd {
     shapes_.back()->calculateLocalInertia(rb->Mass(), inertia);
     btRigidBody::btRigidBodyConstructionInfo info(rb->Mass(), nullptr, shapes_.back().get(), inertia);
     info.m_friction = solid->Friction();
-    info.m_linearDamping =
-        1.0f - std::pow(1.0f + rb->Drag() * platform::Time::FIXED_DELTA_TIME, -1.0f / platform::Time::FIXED_DELTA_TIME);
+    info.m_linearDamping = bench::BulletDamping(rb->Drag());
     info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z));
     log_ = std::make_unique<btRigidBody>(info);
     log_->setAngularFactor(btVector3(0, 0, 0));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bare_bullet.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -110,7 +111,7 @@ class BareScene {
     btVector3 inertia(0, 0, 0);
     sphere_.calculateLocalInertia(1, inertia);
     // The engine's default angular drag of 0.05 per second.
-    float angularDamping = 1.0f - std::pow(1.0f + 0.05f * STEP, -1.0f / STEP);
+    float angularDamping = bench::BulletDamping(0.05f);
     for (int i = 0; i < n; ++i) {
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &sphere_, inertia);
       info.m_friction = 0.6f;
