@@ -31,6 +31,8 @@ std::string UsageText() {
          "  --summary             one JSON line per completed level on standard output\n"
          "  --screenshot FILE     window: write a PNG after --frames N frames, then quit\n"
          "  --frames N            frames before the screenshot\n"
+         "  --hold-dev-toggles    hold each hidden developer toggle once (shows the log\n"
+         "                        console and the performance overlay)\n"
          "  --check-assets        check every asset file; exit 1 with the faults if any\n"
          "  --version             print the version\n"
          "  --help                print this text\n";
@@ -74,6 +76,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (arg == "--summary") {
       o.summary = true;
+    } else if (arg == "--hold-dev-toggles") {
+      o.holdDevToggles = true;
     } else if (arg == "--check-assets") {
       o.checkAssets = true;
     } else if (arg == "--help" || arg == "-h") {

@@ -24,6 +24,8 @@ struct Options {
   // Window: write a PNG after frame `frames`, then quit.
   std::string screenshotPath;
   int frames = 0;
+  // Hold a finger on each hidden developer toggle once, so the overlays show.
+  bool holdDevToggles = false;
 };
 
 struct ParseResult {

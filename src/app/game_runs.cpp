@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/autoplayer.h"
+#include "app/dev_toggle_holder.h"
 #include "app/game_session.h"
 #include "app/level_summary.h"
 #include "core/level_manager.h"
@@ -18,6 +19,7 @@ constexpr double MAX_SECONDS_PER_LEVEL = 600.0;
 LevelSummary& AddPlayers(platform::World& world, const Options& options, bool autoplay, const Report& report) {
   platform::SceneObject& object = world.CreateObject("Autoplay");
   if (autoplay) object.AddComponent<Autoplayer>();
+  if (options.holdDevToggles) object.AddComponent<DevToggleHolder>();
   auto& summary = object.AddComponent<LevelSummary>();
   summary.quitAfter = options.levels;
   if (options.summary) {
@@ -71,7 +73,9 @@ int RunWindowed(const Options& options, const Report& report) {
   }
   platform::World& world = session.World();
   window.Attach(world);
-  if (options.autoplay || options.summary || options.levels > 0) AddPlayers(world, options, options.autoplay, report);
+  if (options.autoplay || options.summary || options.levels > 0 || options.holdDevToggles) {
+    AddPlayers(world, options, options.autoplay, report);
+  }
 
   platform::WindowLoopOptions loop;
   loop.screenshotPath = options.screenshotPath;

@@ -7,8 +7,11 @@
 #include "app/game_runs.h"
 #include "app/game_session.h"
 #include "logjam/config.h"
+#include "platform/overlay/log_history.h"
 
 int main(int argc, char** argv) {
+  // From here on the in-game console has every line of the log.
+  platform::overlay::LogHistory::Shared();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseCommandLine(args);
   if (!parsed.error.empty()) {

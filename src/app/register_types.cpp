@@ -19,6 +19,9 @@
 #include "core/level_manager.h"
 #include "core/score_manager.h"
 #include "core/target_manager.h"
+#include "devtools/debug_console_activation.h"
+#include "devtools/log_console_activation_panel.h"
+#include "devtools/stats_overlay_activation_panel.h"
 #include "feedback/haptic_manager.h"
 #include "generation/collector.h"
 #include "generation/collector_modifier.h"
@@ -33,6 +36,8 @@
 #include "generation/level_provider.h"
 #include "generation/mosaic_object_generator.h"
 #include "generation/template_bounded_field_instantiator.h"
+#include "platform/overlay/log_console.h"
+#include "platform/overlay/stats_overlay.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
@@ -173,6 +178,12 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<ui::Button>("Button");
     TypeRegistry::RegisterComponent<ui::Group>("Group");
   }
+  // Developer tools: the log console, the performance overlay and their hidden toggles.
+  TypeRegistry::RegisterComponent<platform::overlay::LogConsoleManager>("LogConsoleManager");
+  TypeRegistry::RegisterComponent<platform::overlay::StatsOverlayManager>("StatsOverlayManager");
+  TypeRegistry::RegisterComponent<Hypercasual::Core::DebugConsoleActivation>("DebugConsoleActivation");
+  TypeRegistry::RegisterComponent<Hypercasual::Core::LogConsoleActivationPanel>("LogConsoleActivationPanel");
+  TypeRegistry::RegisterComponent<Hypercasual::Core::StatsOverlayActivationPanel>("StatsOverlayActivationPanel");
 }
 
 }  // namespace app
