@@ -39,7 +39,7 @@ class StatsOverlayManager : public Component {
   float fontSize = 28;          // canvas units, above 0
   float padding = 14;           // canvas units between the edge and the text
   float refreshPeriod = 0.25f;  // seconds of real time between updates of the text
-  Color backgroundColor{0.03f, 0.04f, 0.07f, 0.72f};
+  Color backgroundColor{0.03f, 0.04f, 0.07f, 0.82f};
   Color textColor{0.75f, 1.0f, 0.78f, 1};
 
   StatsOverlayManager() = default;
