@@ -19,6 +19,8 @@
 #include "core/level_manager.h"
 #include "core/score_manager.h"
 #include "core/target_manager.h"
+#include "feedback/audio_manager.h"
+#include "feedback/audio_pack.h"
 #include "feedback/haptic_manager.h"
 #include "generation/collector.h"
 #include "generation/collector_modifier.h"
@@ -33,6 +35,7 @@
 #include "generation/level_provider.h"
 #include "generation/mosaic_object_generator.h"
 #include "generation/template_bounded_field_instantiator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
@@ -85,6 +88,9 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<Hypercasual::Core::TargetManager>("TargetManager");
   TypeRegistry::RegisterComponent<Hypercasual::Core::CameraTarget>("CameraTarget");
   TypeRegistry::RegisterComponent<HapticManager>("HapticManager");
+  TypeRegistry::RegisterComponent<AudioManager>("AudioManager");
+  TypeRegistry::RegisterDataAsset<AudioPack>("AudioPack");
+  TypeRegistry::RegisterComponent<platform::AudioSource>("AudioSource");
   TypeRegistry::RegisterComponent<AdManager>("AdManager");
   TypeRegistry::RegisterComponent<AnalyticsManager>("AnalyticsManager");
   // Rendering data.
