@@ -31,6 +31,7 @@ std::string UsageText() {
          "  --summary             one JSON line per completed level on standard output\n"
          "  --screenshot FILE     window: write a PNG after --frames N frames, then quit\n"
          "  --frames N            frames before the screenshot\n"
+         "  --audio-out FILE      headless: write the run's sound to a WAV file\n"
          "  --check-assets        check every asset file; exit 1 with the faults if any\n"
          "  --version             print the version\n"
          "  --help                print this text\n";
@@ -86,6 +87,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!path(o.assetsPath, "a folder")) return result;
     } else if (arg == "--screenshot") {
       if (!path(o.screenshotPath, "a file path")) return result;
+    } else if (arg == "--audio-out") {
+      if (!path(o.audioOutPath, "a file path")) return result;
     } else if (arg == "--seed") {
       if (!number(0, 4294967295LL, n)) return result;
       o.seed = static_cast<std::uint32_t>(n);
@@ -106,6 +109,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "--screenshot needs --frames N";
   } else if (o.frames > 0 && o.screenshotPath.empty()) {
     result.error = "--frames goes with --screenshot FILE";
+  } else if (!o.audioOutPath.empty() && !o.headless) {
+    result.error = "--audio-out needs --headless; a window plays its sound aloud";
   }
   return result;
 }

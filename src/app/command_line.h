@@ -24,6 +24,8 @@ struct Options {
   // Window: write a PNG after frame `frames`, then quit.
   std::string screenshotPath;
   int frames = 0;
+  // Headless: write everything mixed to this WAV file (48 kHz stereo, 16-bit).
+  std::string audioOutPath;
 };
 
 struct ParseResult {

@@ -20,7 +20,9 @@
 #include "core/score_manager.h"
 #include "core/target_manager.h"
 #include "feedback/audio_manager.h"
+#include "feedback/audio_mute_toggle.h"
 #include "feedback/audio_pack.h"
+#include "feedback/game_audio_controller.h"
 #include "feedback/haptic_manager.h"
 #include "generation/collector.h"
 #include "generation/collector_modifier.h"
@@ -91,6 +93,8 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<AudioManager>("AudioManager");
   TypeRegistry::RegisterDataAsset<AudioPack>("AudioPack");
   TypeRegistry::RegisterComponent<platform::AudioSource>("AudioSource");
+  TypeRegistry::RegisterComponent<AudioMuteToggle>("AudioMuteToggle");
+  TypeRegistry::RegisterComponent<GameAudioController>("GameAudioController");
   TypeRegistry::RegisterComponent<AdManager>("AdManager");
   TypeRegistry::RegisterComponent<AnalyticsManager>("AnalyticsManager");
   // Rendering data.
