@@ -74,7 +74,7 @@ Clip Finish(std::string file, Buffer b, double peak, double fade = 0.01) {
   for (std::size_t i = 0; i < b.Frames(); ++i) {
     double g = gain;
     std::size_t left = b.Frames() - i;
-    if (left < fadeFrames) g *= static_cast<double>(left) / static_cast<double>(fadeFrames);
+    if (left <= fadeFrames) g *= static_cast<double>(left - 1) / static_cast<double>(fadeFrames);
     if (i < inFrames) g *= static_cast<double>(i) / static_cast<double>(inFrames);
     b.data[i] = static_cast<float>(b.data[i] * g);
   }
