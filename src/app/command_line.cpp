@@ -33,6 +33,7 @@ std::string UsageText() {
          "  --frames N            frames before the screenshot\n"
          "  --hold-dev-toggles    hold each hidden developer toggle once (shows the log\n"
          "                        console and the performance overlay)\n"
+         "  --audio-out FILE      headless: write the run's sound to a WAV file\n"
          "  --check-assets        check every asset file; exit 1 with the faults if any\n"
          "  --version             print the version\n"
          "  --help                print this text\n";
@@ -90,6 +91,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!path(o.assetsPath, "a folder")) return result;
     } else if (arg == "--screenshot") {
       if (!path(o.screenshotPath, "a file path")) return result;
+    } else if (arg == "--audio-out") {
+      if (!path(o.audioOutPath, "a file path")) return result;
     } else if (arg == "--seed") {
       if (!number(0, 4294967295LL, n)) return result;
       o.seed = static_cast<std::uint32_t>(n);
@@ -110,6 +113,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "--screenshot needs --frames N";
   } else if (o.frames > 0 && o.screenshotPath.empty()) {
     result.error = "--frames goes with --screenshot FILE";
+  } else if (!o.audioOutPath.empty() && !o.headless) {
+    result.error = "--audio-out needs --headless; a window plays its sound aloud";
   }
   return result;
 }

@@ -26,6 +26,8 @@ struct Options {
   int frames = 0;
   // Hold a finger on each hidden developer toggle once, so the overlays show.
   bool holdDevToggles = false;
+  // Headless: write everything mixed to this WAV file (48 kHz stereo, 16-bit).
+  std::string audioOutPath;
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include "app/game_session.h"
 #include "app/level_summary.h"
 #include "core/level_manager.h"
+#include "platform/audio/audio_system.h"
 #include "platform/log.h"
 #include "platform/window/game_window.h"
 
@@ -37,6 +38,11 @@ int RunHeadless(const Options& options, const Report& report) {
   if (o.levels == 0) o.levels = 1;
   GameSession session(o, false);
   std::string error;
+  platform::AudioSystem& audio = platform::AudioSystem::Current();
+  if (!o.audioOutPath.empty() && !audio.WriteToFile(o.audioOutPath, error)) {
+    platform::Log::Error(error);
+    return 1;
+  }
   if (!session.Start(error)) {
     platform::Log::Error(error);
     return 1;
@@ -50,6 +56,10 @@ int RunHeadless(const Options& options, const Report& report) {
   while (!world.QuitRequested() && world.GameTime() < maxSeconds) world.Frame(frameTime);
   bool finished = world.QuitRequested();
   world.Quit();
+  if (!audio.CloseFile(&error)) {
+    platform::Log::Error(error);
+    return 1;
+  }
   if (!finished) {
     platform::Log::Error("the headless run did not finish its levels within " +
                          std::to_string(static_cast<int>(MAX_SECONDS_PER_LEVEL)) + " game seconds each");
@@ -73,6 +83,8 @@ int RunWindowed(const Options& options, const Report& report) {
   }
   platform::World& world = session.World();
   window.Attach(world);
+  // Without a sound card the game plays on in silence, exactly as it would with one.
+  if (!platform::AudioSystem::Current().OpenDevice(error)) platform::Log::Info(error + "; playing without sound");
   if (options.autoplay || options.summary || options.levels > 0 || options.holdDevToggles) {
     AddPlayers(world, options, options.autoplay, report);
   }

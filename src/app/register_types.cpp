@@ -22,6 +22,10 @@
 #include "devtools/debug_console_activation.h"
 #include "devtools/log_console_activation_panel.h"
 #include "devtools/stats_overlay_activation_panel.h"
+#include "feedback/audio_manager.h"
+#include "feedback/audio_mute_toggle.h"
+#include "feedback/audio_pack.h"
+#include "feedback/game_audio_controller.h"
 #include "feedback/haptic_manager.h"
 #include "generation/collector.h"
 #include "generation/collector_modifier.h"
@@ -38,6 +42,7 @@
 #include "generation/template_bounded_field_instantiator.h"
 #include "platform/overlay/log_console.h"
 #include "platform/overlay/stats_overlay.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
@@ -90,6 +95,11 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<Hypercasual::Core::TargetManager>("TargetManager");
   TypeRegistry::RegisterComponent<Hypercasual::Core::CameraTarget>("CameraTarget");
   TypeRegistry::RegisterComponent<HapticManager>("HapticManager");
+  TypeRegistry::RegisterComponent<AudioManager>("AudioManager");
+  TypeRegistry::RegisterDataAsset<AudioPack>("AudioPack");
+  TypeRegistry::RegisterComponent<platform::AudioSource>("AudioSource");
+  TypeRegistry::RegisterComponent<AudioMuteToggle>("AudioMuteToggle");
+  TypeRegistry::RegisterComponent<GameAudioController>("GameAudioController");
   TypeRegistry::RegisterComponent<AdManager>("AdManager");
   TypeRegistry::RegisterComponent<AnalyticsManager>("AnalyticsManager");
   // Rendering data.

@@ -1,6 +1,7 @@
 // Running totals of what happened in the battles of this run, for the
 // headless summary and balancing: characters created per side, merges,
-// splits and falls through holes. One set per world.
+// splits and falls through holes; the game's sounds follow them too. One
+// set per world.
 #pragma once
 
 #include "platform/world.h"
@@ -11,6 +12,8 @@ struct BattleStats {
   int merges = 0;
   int splits = 0;
   int falls = 0;  // characters that fell through a hole
+  int logPushes = 0;     // characters that began pushing the log
+  int obstacleHits = 0;  // running characters struck by a sliding or spinning bar
 
   static BattleStats& Current() { return platform::World::Current().Statics<BattleStats>(); }
 };

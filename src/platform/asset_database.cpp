@@ -268,12 +268,13 @@ bool AssetDatabase::Build(const std::string& path, Entry& entry, std::string& er
     return true;
   }
 
-  auto sound = std::make_unique<SoundAsset>();
+  Sound decoded;
   std::string why;
-  if (!Sound::LoadWavFromMemory(Bytes(bytes), bytes.size(), sound->sound, why)) {
+  if (!Sound::LoadWavFromMemory(Bytes(bytes), bytes.size(), decoded, why)) {
     error = fileName + ": " + why;
     return false;
   }
+  auto sound = std::make_unique<SoundAsset>(std::move(decoded));
   sound->SetName(path);
   entry.target = sound.get();
   entry.object = std::move(sound);

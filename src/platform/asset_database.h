@@ -41,9 +41,20 @@ class PictureAsset final : public Object {
   Picture picture;
 };
 
+// An audio clip. The samples are shared with the mixer, which may still be
+// playing them on the audio thread after the database has forgotten the clip.
 class SoundAsset final : public Object {
  public:
-  Sound sound;
+  SoundAsset() : data_(std::make_shared<const Sound>()) {}
+  explicit SoundAsset(Sound sound) : data_(std::make_shared<const Sound>(std::move(sound))) {}
+
+  const Sound& Data() const { return *data_; }
+  const std::shared_ptr<const Sound>& SharedData() const { return data_; }
+  // Seconds.
+  float Length() const { return data_->Duration(); }
+
+ private:
+  std::shared_ptr<const Sound> data_;
 };
 
 class AssetDatabase final : public AssetSource {

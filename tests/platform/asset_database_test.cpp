@@ -139,7 +139,7 @@ TEST_F(AssetDatabaseTest, PicturesAndSoundsAreCheckedBeforeUse) {
   std::string error;
   SoundAsset* beep = db.LoadSound("beep.wav", &error);
   ASSERT_TRUE(beep) << error;
-  EXPECT_EQ(beep->sound.samples.size(), 2u);
+  EXPECT_EQ(beep->Data().samples.size(), 2u);
   EXPECT_EQ(db.LoadSound("float.wav", &error), nullptr);
   EXPECT_EQ(error,
             db.FileName("float.wav") + ": floating point samples (format 3) are not supported; use 8- or 16-bit PCM");

@@ -232,7 +232,7 @@ TEST_F(SceneFileTest, RoundTripKeepsEveryFieldType) {
   EXPECT_EQ(z.icon.Get(), db.LoadPicture("icons/star.png"));
   EXPECT_EQ(z.icon->picture.width, 2);
   EXPECT_EQ(z.clip.Get(), db.LoadSound("sounds/beep.wav"));
-  EXPECT_EQ(z.clip->sound.samples.size(), 3u);
+  EXPECT_EQ(z.clip->Data().samples.size(), 3u);
   ASSERT_TRUE(z.palette);
   EXPECT_EQ(z.palette->main, Color(1, 128 / 255.0f, 0, 1));
   ASSERT_EQ(z.palette->colors.size(), 2u);
