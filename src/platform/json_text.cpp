@@ -189,6 +189,11 @@ void Print(const OrderedJson& j, int indent, std::string& out) {
   constexpr std::size_t LINE = 100;
   std::string line;
   std::size_t used = static_cast<std::size_t>(indent);
+  // A scalar stays whole however long: iterating one would yield itself again.
+  if (IsScalar(j)) {
+    out += ScalarText(j);
+    return;
+  }
   if (OneLine(j, LINE > used ? LINE - used : 20, line)) {
     out += line;
     return;
