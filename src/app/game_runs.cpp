@@ -31,6 +31,16 @@ LevelSummary& AddPlayers(platform::World& world, const Options& options, bool au
   return summary;
 }
 
+// After the last write: true when everything the run changed is on disk;
+// otherwise says so plainly.
+bool ProgressSaved(GameSession& session) {
+  platform::PreferenceStore& prefs = session.Preferences();
+  if (prefs.IsMemoryOnly() || !prefs.HasPendingChanges()) return true;
+  platform::Log::Error("Progress could not be saved to '" + prefs.Path().string() + "' (" + prefs.LastWriteError() +
+                       "): the changes of this run are lost");
+  return false;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options, const Report& report) {
@@ -65,8 +75,7 @@ int RunHeadless(const Options& options, const Report& report) {
                          std::to_string(static_cast<int>(MAX_SECONDS_PER_LEVEL)) + " game seconds each");
     return 1;
   }
-  if (!session.Preferences().IsMemoryOnly() && session.Preferences().HasPendingChanges()) return 1;
-  return 0;
+  return ProgressSaved(session) ? 0 : 1;
 }
 
 int RunWindowed(const Options& options, const Report& report) {
@@ -102,7 +111,7 @@ int RunWindowed(const Options& options, const Report& report) {
     platform::Log::Error(error);
     return 1;
   }
-  return 0;
+  return ProgressSaved(session) ? 0 : 1;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/asset_check.h"
 #include "app/register_types.h"
 
 namespace app {
@@ -36,7 +37,9 @@ std::string FindAssetsFolder(const std::string& explicitPath) {
 }
 
 GameSession::GameSession(const Options& options, bool usePlayerFile) {
-  if (!options.prefsPath.empty()) {
+  if (!options.prefsPath.empty() && !platform::PreferenceStore::UsablePath(options.prefsPath, prefsProblem_)) {
+    prefs_ = std::make_shared<platform::PreferenceStore>();
+  } else if (!options.prefsPath.empty()) {
     prefs_ = std::make_shared<platform::PreferenceStore>(options.prefsPath);
   } else if (usePlayerFile) {
     prefs_ = std::make_shared<platform::PreferenceStore>(platform::PreferenceStore::DefaultPath());
@@ -59,8 +62,20 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start(std::string& error) {
+  if (!prefsProblem_.empty()) {
+    error = "--prefs: " + prefsProblem_;
+    return false;
+  }
   if (assets_.Root().empty()) {
     error = "no assets folder found; give one with --assets DIR";
+    return false;
+  }
+  // What would fail later in play (an empty catalogue, a level that cannot
+  // end) is refused now, naming the file.
+  std::vector<std::string> faults = CheckGameContract(assets_);
+  if (!faults.empty()) {
+    error = faults[0];
+    for (std::size_t i = 1; i < faults.size(); ++i) error += "\n" + faults[i];
     return false;
   }
   return assets_.LoadScene(*world_, MAIN_SCENE, &error) != nullptr;

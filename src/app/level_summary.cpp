@@ -6,6 +6,7 @@
 
 #include "core/level_info.h"
 #include "core/level_manager.h"
+#include "platform/preference_store.h"
 #include "platform/time.h"
 
 namespace app {
@@ -74,9 +75,26 @@ void LevelSummary::HandleComplete() {
         {"splits", now.splits - atStart.splits},
         {"falls", now.falls - atStart.falls},
     };
-    report(line.dump());
+    waiting.push_back(line.dump());
   }
-  if (quitAfter > 0 && completed >= quitAfter) platform::Application::Quit();
+  ++held;
+}
+
+void LevelSummary::OnFrame() {
+  if (held == 0) return;
+  // The result is told only once the next "Level" is on disk: the world
+  // writes the preferences at the end of the frame that changed them.
+  platform::PreferenceStore& prefs = platform::World::Current().Preferences();
+  if (prefs.HasPendingChanges()) {
+    // A write that failed keeps failing at every frame: stop rather than play on unsaved.
+    if (!prefs.LastWriteError().empty() && quitAfter > 0) platform::Application::Quit();
+    return;
+  }
+  for (const std::string& line : waiting) report(line);
+  waiting.clear();
+  told += held;
+  held = 0;
+  if (quitAfter > 0 && told >= quitAfter) platform::Application::Quit();
 }
 
 }  // namespace app

@@ -1,11 +1,14 @@
 // The --summary report: one JSON line per completed level with the members
 // "level", "template", "result", "seconds", "playerCharacters",
 // "botCharacters", "merges", "splits" and "falls". It also asks the
-// application to quit after a given number of completed levels.
+// application to quit after a given number of completed levels. A level is
+// told (and counted towards the quit) only once the level number it leads to
+// is on disk, so a line on standard output is a result that is kept.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/battle_stats.h"
 #include "platform/component.h"
@@ -19,12 +22,14 @@ class LevelSummary : public platform::Component {
   // Quit after this many completed levels; 0: never.
   int quitAfter = 0;
 
+  // Levels completed, told or not yet.
   int Completed() const { return completed; }
   int Wins() const { return wins; }
 
  protected:
   void OnEnabled() override;
   void OnDisabled() override;
+  void OnFrame() override;
 
  private:
   void HandleStart();
@@ -37,6 +42,10 @@ class LevelSummary : public platform::Component {
   double resultTime = 0;
   int completed = 0;
   int wins = 0;
+  // Completed levels not yet told, waiting for the preferences to reach the disk.
+  int held = 0;
+  int told = 0;
+  std::vector<std::string> waiting;
 };
 
 }  // namespace app

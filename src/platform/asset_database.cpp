@@ -17,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char* const OUTSIDE = "leads outside the assets folder (through a link); every asset must lie inside it";
+
 const char* const KIND_ENDINGS = ".template.json, .scene.json, .data.json, .png or .wav";
 
 bool EndsWith(std::string_view text, std::string_view ending) {
@@ -92,6 +94,21 @@ AssetDatabase::~AssetDatabase() { Clear(); }
 void AssetDatabase::SetRoot(std::string root) {
   Clear();
   root_ = std::move(root);
+  realRoot_.clear();
+}
+
+bool AssetDatabase::InsideRoot(const std::string& fileName) {
+  std::error_code ec;
+  if (realRoot_.empty()) {
+    fs::path real = fs::canonical(root_.empty() ? std::string(".") : root_, ec);
+    if (ec) return false;
+    realRoot_ = real.string();
+  }
+  fs::path real = fs::canonical(fileName, ec);
+  if (ec) return false;
+  const fs::path root(realRoot_);
+  auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  return r == root.end() && f != real.end();
 }
 
 void AssetDatabase::Clear() {
@@ -192,6 +209,11 @@ Object* AssetDatabase::LoadEntry(const std::string& path, bool forCopy, std::str
   fs::file_status status = fs::status(FileName(path), ec);
   if (!fs::exists(status)) {
     error = "no asset " + Quote(path) + " in " + Quote(root_);
+    return nullptr;
+  }
+  // Links may arrange files within the folder, but no route leads out of it.
+  if (!InsideRoot(FileName(path))) {
+    error = FileName(path) + ": " + OUTSIDE;
     return nullptr;
   }
   // Never open a pipe or a device: reading one could block for ever.
@@ -330,10 +352,18 @@ Scene* AssetDatabase::LoadScene(World& world, const std::string& path, std::stri
 
 namespace {
 
-bool SaveUnder(const AssetDatabase& db, const std::string& path, const OrderedJson& json, std::string* error) {
+bool SaveUnder(AssetDatabase& db, const std::string& path, const OrderedJson& json, std::string* error) {
   std::string message;
   std::error_code ec;
+  if (!ValidAssetPath(path)) {
+    if (error) *error = Quote(path) + " is not an asset path: names with '/' between folders, inside " + Quote(db.Root());
+    return false;
+  }
   fs::create_directories(fs::path(db.FileName(path)).parent_path(), ec);
+  if (!db.InsideRoot(fs::path(db.FileName(path)).parent_path().string())) {
+    if (error) *error = db.FileName(path) + ": " + OUTSIDE;
+    return false;
+  }
   bool ok = SaveJsonFile(db.FileName(path), json, message);
   if (!ok && error) *error = message;
   return ok;
@@ -385,8 +415,16 @@ std::vector<std::string> AssetDatabase::CheckAll() {
       if (it->is_directory(ec)) it.disable_recursion_pending();
       continue;
     }
+    if (it->is_symlink(ec) && it->is_directory(ec)) {
+      // Not walked into; a link leading out of the folder is a fault of its own.
+      if (!InsideRoot(it->path().string())) {
+        messages.push_back(FileName(it->path().lexically_relative(root_).generic_string()) + ": " + OUTSIDE);
+      }
+      continue;
+    }
     if (it->is_directory(ec) || EndsWith(name, ".md")) continue;
-    paths.push_back(fs::relative(it->path(), root_, ec).generic_string());
+    // Named as found, never as resolved: a link is reported under its own name.
+    paths.push_back(it->path().lexically_relative(root_).generic_string());
   }
   if (ec) messages.push_back(Quote(root_) + ": cannot be walked: " + ec.message());
   std::sort(paths.begin(), paths.end());

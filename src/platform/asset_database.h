@@ -101,6 +101,9 @@ class AssetDatabase final : public AssetSource {
   bool SaveData(DataAsset& asset, const std::string& path, std::string* error = nullptr);
 
   bool IsLoaded(const std::string& path) const;
+  // True when `fileName` (an existing file or folder under the root), with
+  // every link on its way resolved, lies inside the root folder.
+  bool InsideRoot(const std::string& fileName);
   // "<root>/<path>", as messages name files.
   std::string FileName(const std::string& path) const;
 
@@ -133,6 +136,7 @@ class AssetDatabase final : public AssetSource {
   void Forget(const std::string& path);
 
   std::string root_;
+  std::string realRoot_;  // the root with every link resolved; found on first use
   std::map<std::string, std::unique_ptr<Entry>> entries_;
   // Paths read during the current load, forgotten if it fails.
   std::vector<std::string> pending_;

@@ -29,7 +29,12 @@ TEST(BadSoundTest, TheAssetCheckNamesTruncatedAndNonPcmFiles) {
   folder.Write("audio/float.wav", test_support::WavBytes(1, 32, 48000, {0, 0}, 3));
   folder.Write("audio/fine.wav", test_support::WavBytes(1, 16, 48000, {1, 2, 3}));
   std::vector<std::string> reported;
-  EXPECT_EQ(CheckAssets(folder.Root(), [&](const std::string& line) { reported.push_back(line); }), 1);
+  // Only the sound files' lines: a folder of nothing but sounds also lacks the game's main scene.
+  EXPECT_EQ(CheckAssets(folder.Root(),
+                        [&](const std::string& line) {
+                          if (line.find("/audio/") != std::string::npos) reported.push_back(line);
+                        }),
+            1);
   ASSERT_EQ(reported.size(), 2u) << ::testing::PrintToString(reported);
   EXPECT_EQ(reported[0], folder.PathOf("audio/cut.wav") + ": the data chunk runs past the end of the file");
   EXPECT_EQ(reported[1], folder.PathOf("audio/float.wav") +

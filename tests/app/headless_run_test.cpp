@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
+#include "app/program.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 
@@ -101,6 +106,78 @@ TEST(HeadlessRunTest, AMissingAssetsFolderIsAnError) {
   Play(options, &code);
   EXPECT_EQ(code, 1);
   EXPECT_GE(log.Count(platform::LogLevel::Error), 1);
+}
+
+TEST(HeadlessRunTest, ALevelIsToldOnlyOnceTheLevelItLeadsToIsOnDisk) {
+  TempDir dir;
+  const fs::path prefs = dir.path / "prefs.json";
+  app::Options options = Headless(4, 3);
+  options.prefsPath = prefs.string();
+  std::vector<std::string> mismatches;
+  int told = 0;
+  int code = app::RunHeadless(options, [&](const std::string& line) {
+    ++told;
+    nlohmann::json level = nlohmann::json::parse(line);
+    // What a kill at this moment would leave for the next start.
+    int onDisk = platform::PreferenceStore(prefs).GetInt("Level", 1);
+    int expected = level["level"].get<int>() + (level["result"] == "won" ? 1 : 0);
+    if (onDisk != expected) mismatches.push_back(line + " told with Level " + std::to_string(onDisk) + " on disk");
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(told, 4);
+  EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
+}
+
+TEST(HeadlessRunTest, ProgressThatCannotBeSavedIsSaidPlainlyAndNotToldAsKept) {
+  // Not writable even by root: nothing can be created under /proc.
+  app::Options options = Headless(1, 0);
+  options.prefsPath = "/proc/logjam-no-such-folder/prefs.json";
+  platform::LogCapture log;
+  int code = -1;
+  auto lines = Play(options, &code);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Progress could not be saved to '/proc/logjam-no-such-folder/prefs.json'"));
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "the changes of this run are lost"));
+}
+
+TEST(HeadlessRunTest, APrefsPathThatIsNotAFileIsRefusedAtOnceAndLeftAlone) {
+  TempDir dir;
+  fs::create_directory(dir.path / "docs");
+  std::ofstream(dir.path / "docs" / "notes.md") << "kept";
+  ASSERT_EQ(::mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {(dir.path / "docs").string(), "is a directory, not a file"},
+      {(dir.path / "pipe").string(), "is a named pipe, not a file"},
+      {"/dev/zero", "is a device, not a file"},
+  };
+  for (const auto& [path, what] : cases) {
+    SCOPED_TRACE(path);
+    app::Options options = Headless(1, 0);
+    options.prefsPath = path;
+    platform::LogCapture log;
+    int code = -1;
+    auto lines = Play(options, &code);  // a pipe used to block here for ever
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "--prefs: the preference path '" + path + "' " + what));
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"docs", "pipe"}));
+  EXPECT_TRUE(fs::exists(dir.path / "docs" / "notes.md"));
+}
+
+TEST(ProgramTest, AnExceptionThatReachesTheTopIsOneLineAndExitOne) {
+  std::vector<std::string> told;
+  auto tell = [&](const std::string& line) { told.push_back(line); };
+  EXPECT_EQ(app::Guarded([]() -> int { throw std::out_of_range("the level catalogue is empty"); }, tell), 1);
+  EXPECT_EQ(app::Guarded([]() -> int { throw 42; }, tell), 1);
+  EXPECT_EQ(app::Guarded([] { return 3; }, tell), 3);
+  EXPECT_EQ(told, (std::vector<std::string>{"logjam: stopped by an unexpected fault: the level catalogue is empty",
+                                            "logjam: stopped by an unexpected fault"}));
 }
 
 TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
