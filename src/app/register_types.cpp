@@ -56,6 +56,7 @@
 #include "services/analytics_manager.h"
 #include "skins/color_extensions.h"
 #include "skins/skin_setter.h"
+#include "skins/skins_developer_panel.h"
 #include "skins/skins_manager.h"
 #include "skins/skins_serialize_manager.h"
 #include "ui/advanced_content_size_fitter.h"
@@ -158,6 +159,7 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<skins::SkinSetterGroupGraphic>("SkinSetterGroupGraphic");
     TypeRegistry::RegisterComponent<skins::SkinColorSetterFogBehaviour>("SkinColorSetterFogBehaviour");
     TypeRegistry::RegisterComponent<skins::MaterialColorizer>("MaterialColorizer");
+    TypeRegistry::RegisterComponent<skins::SkinsDeveloperPanel>("SkinsDeveloperPanel");
     TypeRegistry::RegisterDataAsset<skins::SkinsTagManager>("SkinsTagManager");
     TypeRegistry::RegisterDataAsset<skins::Skin>("Skin");
   }
