@@ -1,6 +1,10 @@
 #include "skins/skins_manager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/level_manager.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"
 
@@ -13,7 +17,10 @@ void SkinsManager::SetSkins(std::vector<platform::Handle<Skin>> value) {
 
 int SkinsManager::GetSkinIndexForLevel(int level) const {
   const int count = static_cast<int>(skins.size());
-  return ((level - 1) / levelsPerSkin) % count;
+  // A scene that authors levelsPerSkin below 1 gets 1 (warned of at the
+  // first frame) rather than a division by zero.
+  const int index = ((level - 1) / std::max(levelsPerSkin, 1)) % count;
+  return index < 0 ? index + count : index;
 }
 
 Skin* SkinsManager::GetSkinForLevel(int level) const { return skins[GetSkinIndexForLevel(level)].Get(); }
@@ -80,6 +87,11 @@ Skin* SkinsManager::Adopt(std::unique_ptr<Skin> skin) {
 }
 
 void SkinsManager::OnFirstFrame() {
+  if (levelsPerSkin < 1) {
+    platform::Log::Warning(Owner().Path() + ": SkinsManager.levelsPerSkin is " + std::to_string(levelsPerSkin) +
+                               "; it counts as 1",
+                           this);
+  }
   if (skins.empty()) return;
   LevelManager* levels = LevelManager::Instance();
   if (!levels) return;

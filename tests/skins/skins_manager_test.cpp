@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/level_manager.h"
+#include "platform/log.h"
 #include "platform/world.h"
 #include "skin_fixture.h"
 
@@ -154,6 +155,15 @@ TEST_F(SkinsManagerTest, SteppingWrapsAndAnEmptyListChangesNothing) {
   EXPECT_EQ(empty.ActiveSkin(), nullptr);
   LevelManager::Instance()->SetLevel(2);
   EXPECT_TRUE(log.empty()) << "no skins at the first frame: no subscription";
+}
+
+TEST_F(SkinsManagerTest, AnAuthoredLevelsPerSkinBelowOneCountsAsOneWithAWarning) {
+  platform::LogCapture capture;
+  SkinsManager& m = Launch(3, 0, 0, 2);
+  Frame();
+  EXPECT_TRUE(capture.Contains(platform::LogLevel::Warning, "levelsPerSkin is 0"));
+  EXPECT_EQ(m.ActiveSkin(), skins[1].get());
+  EXPECT_EQ(m.GetSkinIndexForLevel(0), 2) << "a level below 1 wraps instead of indexing out of the list";
 }
 
 TEST_F(SkinsManagerTest, WritingSkinsSwitchesToTheFirst) {
