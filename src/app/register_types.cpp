@@ -64,6 +64,11 @@
 #include "platform/ui/slider.h"
 #include "services/ad_manager.h"
 #include "services/analytics_manager.h"
+#include "skins/color_extensions.h"
+#include "skins/skin_setter.h"
+#include "skins/skins_developer_panel.h"
+#include "skins/skins_manager.h"
+#include "skins/skins_serialize_manager.h"
 #include "ui/advanced_content_size_fitter.h"
 #include "ui/fill_progress_slider.h"
 #include "ui/level_progress_panel.h"
@@ -159,6 +164,19 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<core::RaceIndicatorBehaviour>("RaceIndicatorBehaviour");
     TypeRegistry::RegisterComponent<core::StageProgressSlider>("StageProgressSlider");
     TypeRegistry::RegisterComponent<core::StageIndicatorBehaviour>("StageIndicatorBehaviour");
+  }
+  // Skins.
+  {
+    namespace skins = Hypercasual::Core;
+    TypeRegistry::RegisterComponent<skins::SkinsManager>("SkinsManager");
+    TypeRegistry::RegisterComponent<skins::SkinsSerializeManager>("SkinsSerializeManager");
+    TypeRegistry::RegisterComponent<skins::SkinSetter>("SkinSetter");
+    TypeRegistry::RegisterComponent<skins::SkinSetterGroupGraphic>("SkinSetterGroupGraphic");
+    TypeRegistry::RegisterComponent<skins::SkinColorSetterFogBehaviour>("SkinColorSetterFogBehaviour");
+    TypeRegistry::RegisterComponent<skins::MaterialColorizer>("MaterialColorizer");
+    TypeRegistry::RegisterComponent<skins::SkinsDeveloperPanel>("SkinsDeveloperPanel");
+    TypeRegistry::RegisterDataAsset<skins::SkinsTagManager>("SkinsTagManager");
+    TypeRegistry::RegisterDataAsset<skins::Skin>("Skin");
   }
   // The push battle.
   TypeRegistry::RegisterComponent<GameController>("GameController");
