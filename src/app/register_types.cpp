@@ -19,7 +19,12 @@
 #include "core/level_manager.h"
 #include "core/score_manager.h"
 #include "core/target_manager.h"
+#include "feedback/camera_impulse_controller.h"
+#include "feedback/effects_manager.h"
 #include "feedback/haptic_manager.h"
+#include "feedback/pop_up_manager.h"
+#include "feedback/reward_machine.h"
+#include "feedback/text_pop_up.h"
 #include "generation/collector.h"
 #include "generation/collector_modifier.h"
 #include "generation/default_generator.h"
@@ -33,6 +38,7 @@
 #include "generation/level_provider.h"
 #include "generation/mosaic_object_generator.h"
 #include "generation/template_bounded_field_instantiator.h"
+#include "platform/impulse/camera_impulse.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
@@ -157,6 +163,21 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<SpikeBehaviour>("SpikeBehaviour");
   TypeRegistry::RegisterComponent<MoveOrchBehaviour>("MoveOrchBehaviour");
   TypeRegistry::RegisterComponent<StartPointCustom>("StartPointCustom");
+  // Effects, pop-ups, reward bursts and camera shakes.
+  {
+    namespace fx = Hypercasual::Effects;
+    TypeRegistry::RegisterComponent<fx::EffectsManager>("EffectsManager");
+    TypeRegistry::RegisterComponent<fx::PopUpManager>("PopUpManager");
+    TypeRegistry::RegisterComponent<fx::TextPopUp>("TextPopUp");
+    TypeRegistry::RegisterComponent<fx::RewardMachine>("RewardMachine");
+    TypeRegistry::RegisterComponent<fx::RewardEntityComponents>("RewardEntityComponents");
+    TypeRegistry::RegisterComponent<Hypercasual::Core::CameraImpulseController>("CameraImpulseController");
+    TypeRegistry::RegisterComponent<platform::CameraImpulseSource>("CameraImpulseSource");
+    TypeRegistry::RegisterComponent<platform::CameraImpulseListener>("CameraImpulseListener");
+    TypeRegistry::RegisterDataAsset<fx::TextPopUpSettings>("TextPopUpSettings");
+    TypeRegistry::RegisterDataAsset<fx::RewardEntitySettings>("RewardEntitySettings");
+    TypeRegistry::RegisterDataAsset<platform::ImpulseSignal>("ImpulseSignal");
+  }
   // Physics.
   TypeRegistry::RegisterComponent<platform::Rigidbody>("Rigidbody");
   TypeRegistry::RegisterComponent<platform::BoxCollider>("BoxCollider");
