@@ -35,7 +35,11 @@ std::string FindAssetsFolder(const std::string& explicitPath) {
   return {};
 }
 
-GameSession::GameSession(const Options& options, bool usePlayerFile) {
+std::string GameSession::ScenePath(const std::string& sceneName) {
+  return sceneName.empty() ? std::string(MAIN_SCENE) : "scenes/" + sceneName + ".scene.json";
+}
+
+GameSession::GameSession(const Options& options, bool usePlayerFile) : scenePath_(ScenePath(options.sceneName)) {
   if (!options.prefsPath.empty()) {
     prefs_ = std::make_shared<platform::PreferenceStore>(options.prefsPath);
   } else if (usePlayerFile) {
@@ -63,7 +67,7 @@ bool GameSession::Start(std::string& error) {
     error = "no assets folder found; give one with --assets DIR";
     return false;
   }
-  return assets_.LoadScene(*world_, MAIN_SCENE, &error) != nullptr;
+  return assets_.LoadScene(*world_, scenePath_, &error) != nullptr;
 }
 
 }  // namespace app

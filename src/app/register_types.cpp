@@ -13,6 +13,9 @@
 #include "battle/start_point_custom.h"
 #include "core/camera_manager.h"
 #include "core/camera_target.h"
+#include "core/examples/cube_bump_level_behaviour.h"
+#include "core/examples/game_manager.h"
+#include "core/examples/shaky_plane_behaviour.h"
 #include "core/input_manager.h"
 #include "core/input_panel.h"
 #include "core/level_info.h"
@@ -53,6 +56,7 @@
 #include "platform/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/confetti_burst.h"
 #include "platform/ui/group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -178,6 +182,13 @@ void RegisterTypes() {
     TypeRegistry::RegisterDataAsset<fx::RewardEntitySettings>("RewardEntitySettings");
     TypeRegistry::RegisterDataAsset<platform::ImpulseSignal>("ImpulseSignal");
   }
+  // The framework's example game.
+  {
+    namespace ex = Hypercasual::Examples;
+    TypeRegistry::RegisterComponent<ex::GameManager>("GameManager");
+    TypeRegistry::RegisterComponent<ex::CubeBumpLevelBehaviour>("CubeBumpLevelBehaviour");
+    TypeRegistry::RegisterComponent<ex::ShakyPlaneBehaviour>("ShakyPlaneBehaviour");
+  }
   // Physics.
   TypeRegistry::RegisterComponent<platform::Rigidbody>("Rigidbody");
   TypeRegistry::RegisterComponent<platform::BoxCollider>("BoxCollider");
@@ -193,6 +204,7 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<ui::Slider>("Slider");
     TypeRegistry::RegisterComponent<ui::Button>("Button");
     TypeRegistry::RegisterComponent<ui::Group>("Group");
+    TypeRegistry::RegisterComponent<ui::ConfettiBurst>("ConfettiBurst");
   }
 }
 
