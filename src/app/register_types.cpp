@@ -1,5 +1,6 @@
 #include "app/register_types.h"
 
+#include "battle/battle_effects.h"
 #include "battle/bot_behaviour.h"
 #include "battle/character_behaviour.h"
 #include "battle/character_ik_controller.h"
@@ -167,6 +168,7 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<SpikeBehaviour>("SpikeBehaviour");
   TypeRegistry::RegisterComponent<MoveOrchBehaviour>("MoveOrchBehaviour");
   TypeRegistry::RegisterComponent<StartPointCustom>("StartPointCustom");
+  TypeRegistry::RegisterComponent<BattleEffects>("BattleEffects");
   // Effects, pop-ups, reward bursts and camera shakes.
   {
     namespace fx = Hypercasual::Effects;

@@ -3,7 +3,10 @@
 // splits and falls through holes. One set per world.
 #pragma once
 
+#include "platform/event.h"
 #include "platform/world.h"
+
+class CharacterBehaviour;
 
 struct BattleStats {
   int playerCharacters = 0;  // player characters created, split pieces included
@@ -13,4 +16,14 @@ struct BattleStats {
   int falls = 0;  // characters that fell through a hole
 
   static BattleStats& Current() { return platform::World::Current().Statics<BattleStats>(); }
+};
+
+// Moments of the battles that feedback follows (pop-ups, shakes). Raising
+// them changes nothing in the battle. One set per world.
+struct BattleEvents {
+  platform::Event<CharacterBehaviour&> OnMerge;   // the absorbing character, grown
+  platform::Event<CharacterBehaviour&> OnSplit;   // the character that split, shrunk
+  platform::Event<CharacterBehaviour&> OnLogHit;  // a character the log's zone took in
+
+  static BattleEvents& Current() { return platform::World::Current().Statics<BattleEvents>(); }
 };
