@@ -16,6 +16,16 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
   return true;
 }
 
+// A scene is named, not given as a path: letters, digits, '_' and '-'.
+bool IsSceneName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -28,6 +38,7 @@ std::string UsageText() {
          "  --prefs FILE          preference file (default: the player's own file in a\n"
          "                        window, nothing kept on disk when headless)\n"
          "  --assets DIR          the assets folder\n"
+         "  --scene NAME          start in assets/scenes/NAME.scene.json instead of the main scene\n"
          "  --summary             one JSON line per completed level on standard output\n"
          "  --screenshot FILE     window: write a PNG after --frames N frames, then quit\n"
          "  --frames N            frames before the screenshot\n"
@@ -89,6 +100,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!path(o.prefsPath, "a file path")) return result;
     } else if (arg == "--assets") {
       if (!path(o.assetsPath, "a folder")) return result;
+    } else if (arg == "--scene") {
+      if (!value(o.sceneName)) return result;
+      if (!IsSceneName(o.sceneName)) {
+        result.error = "--scene expects a scene name (letters, digits, _ and -), as in \"example\" for "
+                       "assets/scenes/example.scene.json; got \"" +
+                       o.sceneName + "\"";
+        return result;
+      }
     } else if (arg == "--screenshot") {
       if (!path(o.screenshotPath, "a file path")) return result;
     } else if (arg == "--audio-out") {

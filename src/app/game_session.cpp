@@ -36,7 +36,11 @@ std::string FindAssetsFolder(const std::string& explicitPath) {
   return {};
 }
 
-GameSession::GameSession(const Options& options, bool usePlayerFile) {
+std::string GameSession::ScenePath(const std::string& sceneName) {
+  return sceneName.empty() ? std::string(MAIN_SCENE) : "scenes/" + sceneName + ".scene.json";
+}
+
+GameSession::GameSession(const Options& options, bool usePlayerFile) : scenePath_(ScenePath(options.sceneName)) {
   if (!options.prefsPath.empty() && !platform::PreferenceStore::UsablePath(options.prefsPath, prefsProblem_)) {
     prefs_ = std::make_shared<platform::PreferenceStore>();
   } else if (!options.prefsPath.empty()) {
@@ -71,14 +75,16 @@ bool GameSession::Start(std::string& error) {
     return false;
   }
   // What would fail later in play (an empty catalogue, a level that cannot
-  // end) is refused now, naming the file.
-  std::vector<std::string> faults = CheckGameContract(assets_);
-  if (!faults.empty()) {
-    error = faults[0];
-    for (std::size_t i = 1; i < faults.size(); ++i) error += "\n" + faults[i];
-    return false;
+  // end) is refused now, naming the file. Only the game's own scene has that contract.
+  if (scenePath_ == MAIN_SCENE) {
+    std::vector<std::string> faults = CheckGameContract(assets_);
+    if (!faults.empty()) {
+      error = faults[0];
+      for (std::size_t i = 1; i < faults.size(); ++i) error += "\n" + faults[i];
+      return false;
+    }
   }
-  return assets_.LoadScene(*world_, MAIN_SCENE, &error) != nullptr;
+  return assets_.LoadScene(*world_, scenePath_, &error) != nullptr;
 }
 
 }  // namespace app

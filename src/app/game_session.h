@@ -21,6 +21,8 @@ std::string FindAssetsFolder(const std::string& explicitPath);
 class GameSession {
  public:
   static constexpr const char* MAIN_SCENE = "scenes/main.scene.json";
+  // The asset path of a scene named on the command line; the main scene for "".
+  static std::string ScenePath(const std::string& sceneName);
 
   // `usePlayerFile`: without --prefs, keep preferences in the player's own
   // file (the window) rather than in memory (headless runs).
@@ -28,7 +30,7 @@ class GameSession {
   ~GameSession();
   GameSession(const GameSession&) = delete;
 
-  // Loads the main scene. On failure says why in `error` and leaves nothing loaded.
+  // Loads the scene the options name (the main scene by default). On failure says why in `error` and leaves nothing loaded.
   bool Start(std::string& error);
 
   platform::World& World() { return *world_; }
@@ -40,6 +42,7 @@ class GameSession {
   std::unique_ptr<platform::World> world_;
   platform::AssetDatabase assets_;
   std::string prefsProblem_;  // --prefs named something that is not a file
+  std::string scenePath_;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/register_types.h"
 
+#include "battle/battle_effects.h"
 #include "battle/bot_behaviour.h"
 #include "battle/character_behaviour.h"
 #include "battle/character_ik_controller.h"
@@ -13,6 +14,9 @@
 #include "battle/start_point_custom.h"
 #include "core/camera_manager.h"
 #include "core/camera_target.h"
+#include "core/examples/cube_bump_level_behaviour.h"
+#include "core/examples/game_manager.h"
+#include "core/examples/shaky_plane_behaviour.h"
 #include "core/input_manager.h"
 #include "core/input_panel.h"
 #include "core/level_info.h"
@@ -26,7 +30,12 @@
 #include "feedback/audio_mute_toggle.h"
 #include "feedback/audio_pack.h"
 #include "feedback/game_audio_controller.h"
+#include "feedback/camera_impulse_controller.h"
+#include "feedback/effects_manager.h"
 #include "feedback/haptic_manager.h"
+#include "feedback/pop_up_manager.h"
+#include "feedback/reward_machine.h"
+#include "feedback/text_pop_up.h"
 #include "generation/collector.h"
 #include "generation/collector_modifier.h"
 #include "generation/default_generator.h"
@@ -43,6 +52,7 @@
 #include "platform/overlay/log_console.h"
 #include "platform/overlay/stats_overlay.h"
 #include "platform/audio/audio_source.h"
+#include "platform/impulse/camera_impulse.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
@@ -57,6 +67,7 @@
 #include "platform/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/confetti_burst.h"
 #include "platform/ui/group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -190,6 +201,29 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<SpikeBehaviour>("SpikeBehaviour");
   TypeRegistry::RegisterComponent<MoveOrchBehaviour>("MoveOrchBehaviour");
   TypeRegistry::RegisterComponent<StartPointCustom>("StartPointCustom");
+  TypeRegistry::RegisterComponent<BattleEffects>("BattleEffects");
+  // Effects, pop-ups, reward bursts and camera shakes.
+  {
+    namespace fx = Hypercasual::Effects;
+    TypeRegistry::RegisterComponent<fx::EffectsManager>("EffectsManager");
+    TypeRegistry::RegisterComponent<fx::PopUpManager>("PopUpManager");
+    TypeRegistry::RegisterComponent<fx::TextPopUp>("TextPopUp");
+    TypeRegistry::RegisterComponent<fx::RewardMachine>("RewardMachine");
+    TypeRegistry::RegisterComponent<fx::RewardEntityComponents>("RewardEntityComponents");
+    TypeRegistry::RegisterComponent<Hypercasual::Core::CameraImpulseController>("CameraImpulseController");
+    TypeRegistry::RegisterComponent<platform::CameraImpulseSource>("CameraImpulseSource");
+    TypeRegistry::RegisterComponent<platform::CameraImpulseListener>("CameraImpulseListener");
+    TypeRegistry::RegisterDataAsset<fx::TextPopUpSettings>("TextPopUpSettings");
+    TypeRegistry::RegisterDataAsset<fx::RewardEntitySettings>("RewardEntitySettings");
+    TypeRegistry::RegisterDataAsset<platform::ImpulseSignal>("ImpulseSignal");
+  }
+  // The framework's example game.
+  {
+    namespace ex = Hypercasual::Examples;
+    TypeRegistry::RegisterComponent<ex::GameManager>("GameManager");
+    TypeRegistry::RegisterComponent<ex::CubeBumpLevelBehaviour>("CubeBumpLevelBehaviour");
+    TypeRegistry::RegisterComponent<ex::ShakyPlaneBehaviour>("ShakyPlaneBehaviour");
+  }
   // Physics.
   TypeRegistry::RegisterComponent<platform::Rigidbody>("Rigidbody");
   TypeRegistry::RegisterComponent<platform::BoxCollider>("BoxCollider");
@@ -205,6 +239,7 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<ui::Slider>("Slider");
     TypeRegistry::RegisterComponent<ui::Button>("Button");
     TypeRegistry::RegisterComponent<ui::Group>("Group");
+    TypeRegistry::RegisterComponent<ui::ConfettiBurst>("ConfettiBurst");
   }
   // Developer tools: the log console, the performance overlay and their hidden toggles.
   TypeRegistry::RegisterComponent<platform::overlay::LogConsoleManager>("LogConsoleManager");

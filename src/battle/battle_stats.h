@@ -4,7 +4,10 @@
 // set per world.
 #pragma once
 
+#include "platform/event.h"
 #include "platform/world.h"
+
+class CharacterBehaviour;
 
 struct BattleStats {
   int playerCharacters = 0;  // player characters created, split pieces included
@@ -16,4 +19,14 @@ struct BattleStats {
   int obstacleHits = 0;  // running characters struck by a sliding or spinning bar
 
   static BattleStats& Current() { return platform::World::Current().Statics<BattleStats>(); }
+};
+
+// Moments of the battles that feedback follows (pop-ups, shakes). Raising
+// them changes nothing in the battle. One set per world.
+struct BattleEvents {
+  platform::Event<CharacterBehaviour&> OnMerge;   // the absorbing character, grown
+  platform::Event<CharacterBehaviour&> OnSplit;   // the character that split, shrunk
+  platform::Event<CharacterBehaviour&> OnLogHit;  // a character the log's zone took in
+
+  static BattleEvents& Current() { return platform::World::Current().Statics<BattleEvents>(); }
 };

@@ -205,6 +205,7 @@ void CharacterBehaviour::Merge(CharacterBehaviour& collisionObj) {
   if (runtime_.scale.x >= bigScale) SetMaterial(SideBigMaterial());
   if (runtime_.scale.x >= startScale && ikController && !ikController->IKActive() && runtime_.isPush) SetHandIk(true);
   platform::Destroy(collisionObj.Owner());
+  BattleEvents::Current().OnMerge.Invoke(*this);
 }
 
 void CharacterBehaviour::Disconnect() {
@@ -272,6 +273,7 @@ void CharacterBehaviour::Disconnect() {
     if (runtime_.scale.x < startScale && ikController && ikController->IKActive()) SetHandIk(false);
   }
   StartRoutine(CanScaleChange());
+  BattleEvents::Current().OnSplit.Invoke(*this);
 }
 
 platform::Routine CharacterBehaviour::CanScaleChange() {
@@ -289,6 +291,7 @@ void CharacterBehaviour::PushLog() {
   if (runtime_.scale.x >= startScale) SetHandIk(true);
   if (character) character->SetTrigger(animatorPush);
   runtime_.isPush = true;
+  BattleEvents::Current().OnLogHit.Invoke(*this);
 }
 
 void CharacterBehaviour::Push() {

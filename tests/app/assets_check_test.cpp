@@ -123,6 +123,25 @@ void RemoveSceneObject(GameContractTest& t, const std::string& name) {
   t.Write(MAIN, scene);
 }
 
+// Takes a component out wherever it stands, leaving its object (which other
+// objects may name) in place.
+void RemoveComponentType(GameContractTest& t, const std::string& type) {
+  std::function<void(Json&)> strip = [&](Json& object) {
+    if (object.contains("components")) {
+      Json& components = object["components"];
+      for (auto it = components.begin(); it != components.end();) {
+        it = it->value("type", "") == type ? components.erase(it) : it + 1;
+      }
+    }
+    if (object.contains("children")) {
+      for (Json& child : object["children"]) strip(child);
+    }
+  };
+  Json scene = t.Read(MAIN);
+  for (Json& object : scene["objects"]) strip(object);
+  t.Write(MAIN, scene);
+}
+
 void EditLevelOne(GameContractTest& t, const std::function<void(Json&)>& edit) {
   Json level = t.Read(LEVEL);
   edit(level);
@@ -155,13 +174,7 @@ const ContractCase CONTRACT_CASES[] = {
      "the main scene has no LevelController"},
     {"NoLevelGeneration", [](GameContractTest& t) { RemoveSceneObject(t, "LevelGeneration"); },
      "the main scene has no LevelGenerationManager"},
-    // The objects that name the screens' buttons go with them.
-    {"NoScreens",
-     [](GameContractTest& t) {
-       RemoveSceneObject(t, "Canvas");
-       RemoveSceneObject(t, "GameController");
-       RemoveSceneObject(t, "GameAudio");
-     },
+    {"NoWinScreen", [](GameContractTest& t) { RemoveComponentType(t, "WinPanel"); },
      "the main scene has no WinPanel"},
     {"EmptyLevelList",
      [](GameContractTest& t) {

@@ -180,6 +180,30 @@ TEST(ProgramTest, AnExceptionThatReachesTheTopIsOneLineAndExitOne) {
                                             "logjam: stopped by an unexpected fault"}));
 }
 
+TEST(HeadlessRunTest, TheExampleSceneCompletesALevel) {
+  app::Options options = Headless(1, 0);
+  options.sceneName = "example";
+  int code = -1;
+  auto lines = Play(options, &code);
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(lines.size(), 1u);
+  nlohmann::json level = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(level["result"], "won");
+  EXPECT_EQ(level["template"], "CubeBump");
+  EXPECT_EQ(level["level"], 1);
+  EXPECT_GT(level["seconds"].get<double>(), 3.0) << "the cube slides the whole way";
+}
+
+TEST(HeadlessRunTest, AnUnknownSceneIsAnErrorNamingIt) {
+  app::Options options = Headless(1, 0);
+  options.sceneName = "nosuchscene";
+  platform::LogCapture log;
+  int code = -1;
+  Play(options, &code);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "scenes/nosuchscene.scene.json"));
+}
+
 TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
   auto ok = app::ParseCommandLine({"--headless", "--autoplay", "--summary", "--seed", "42", "--levels", "3", "--prefs",
                                    "p.json", "--assets", "a"});
@@ -192,6 +216,9 @@ TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
   auto shot = app::ParseCommandLine({"--screenshot", "s.png", "--frames", "30"});
   EXPECT_TRUE(shot.error.empty());
   EXPECT_EQ(shot.options.frames, 30);
+  auto scene = app::ParseCommandLine({"--scene", "example", "--headless"});
+  EXPECT_TRUE(scene.error.empty());
+  EXPECT_EQ(scene.options.sceneName, "example");
 
   struct Case {
     std::vector<std::string> args;
@@ -204,6 +231,14 @@ TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
       {{"--seed", "12abc"}, "--seed expects a whole number from 0 to 4294967295, got \"12abc\""},
       {{"--levels", "0"}, "--levels expects a whole number from 1 to 1000000, got \"0\""},
       {{"--prefs", ""}, "--prefs needs a file path"},
+      {{"--scene"}, "--scene needs a value"},
+      // A name, never a path: nothing outside the scenes folder can be named.
+      {{"--scene", "../../etc/passwd"},
+       "--scene expects a scene name (letters, digits, _ and -), as in \"example\" for "
+       "assets/scenes/example.scene.json; got \"../../etc/passwd\""},
+      {{"--scene", ""},
+       "--scene expects a scene name (letters, digits, _ and -), as in \"example\" for "
+       "assets/scenes/example.scene.json; got \"\""},
       {{"--screenshot", "s.png"}, "--screenshot needs --frames N"},
       {{"--frames", "3"}, "--frames goes with --screenshot FILE"},
       {{"--headless", "--screenshot", "s.png", "--frames", "3"},
