@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/log.h"
-#include "platform/overlay/log_console.h"
-#include "platform/overlay/stats_overlay.h"
+#include "platform/overlay/log_console_manager.h"
+#include "platform/overlay/stats_overlay_manager.h"
 #include "platform/picture.h"
 #include "platform/render/camera.h"
 #include "platform/ui/elements.h"
