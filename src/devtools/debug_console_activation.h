@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "platform/component.h"
-#include "platform/overlay/log_console.h"
+#include "platform/overlay/log_console_manager.h"
 #include "platform/routine.h"
 #include "platform/ui/pointer.h"
 

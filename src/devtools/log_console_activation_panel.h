@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/overlay/log_console.h"
+#include "platform/overlay/log_console_manager.h"
 #include "platform/routine.h"
 #include "platform/ui/panel.h"
 

@@ -5,7 +5,7 @@
 // presses.
 #pragma once
 
-#include "platform/overlay/stats_overlay.h"
+#include "platform/overlay/stats_overlay_manager.h"
 #include "platform/routine.h"
 #include "platform/ui/panel.h"
 

@@ -1,4 +1,4 @@
-#include "platform/overlay/log_console.h"
+#include "platform/overlay/log_console_manager.h"
 
 #include <algorithm>
 #include <cmath>

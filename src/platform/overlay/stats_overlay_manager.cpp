@@ -1,4 +1,4 @@
-#include "platform/overlay/stats_overlay.h"
+#include "platform/overlay/stats_overlay_manager.h"
 
 #include <cstdio>
 #include <fstream>
