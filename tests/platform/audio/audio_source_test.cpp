@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
