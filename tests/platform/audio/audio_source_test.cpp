@@ -202,3 +202,19 @@ TEST(AudioDeviceTest, SdlsDummyDriverCountsAsNoDevice) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(AudioSourceTest, VolumeStaysBetweenZeroAndOne) {
+  AudioSource& source = Source();
+  source.SetVolume(2.0f);
+  EXPECT_EQ(source.Volume(), 1.0f);
+  source.SetVolume(-0.5f);
+  EXPECT_EQ(source.Volume(), 0.0f);
+  source.SetVolume(std::nanf(""));
+  EXPECT_EQ(source.Volume(), 0.0f) << "a zero-length fade's 0 / 0 is silence, not noise";
+}
+
+}  // namespace
+}  // namespace platform
