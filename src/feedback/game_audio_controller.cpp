@@ -55,7 +55,7 @@ platform::Routine GameAudioController::StartMusic() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioPack(musicPack.Get(), AudioManager::AudioType::Music);
 }
 
-void GameAudioController::OnFrame() {
+void GameAudioController::OnAfterFrame() {
   const BattleStats now = BattleStats::Current();
   const BattleStats before = seen_;
   seen_ = now;

@@ -4,7 +4,8 @@
 // jingle and lose sting, and a click for the screens' buttons. Everything
 // goes through the AudioManager, whose guards keep a busy battle from
 // becoming a din: of the battle events of one frame only the most telling
-// is asked for.
+// is asked for, after the frame's routines, so that the music pack's next
+// track (a routine of the manager) is never the one-shot the guard drops.
 //
 // Per frame: a comparison of six counters.
 #pragma once
@@ -38,7 +39,7 @@ class GameAudioController : public platform::Component {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnFirstFrame() override;
-  void OnFrame() override;
+  void OnAfterFrame() override;
 
  private:
   void LevelWin();

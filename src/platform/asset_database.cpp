@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 const char* const OUTSIDE = "leads outside the assets folder (through a link); every asset must lie inside it";
 
-const char* const KIND_ENDINGS = ".template.json, .scene.json, .data.json, .png or .wav";
+const char* const KIND_ENDINGS = ".template.json, .scene.json, .data.json, .png, .wav or .ogg";
 
 bool EndsWith(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
@@ -83,7 +83,7 @@ AssetKind AssetKindOf(std::string_view path) {
   if (EndsWith(path, ".scene.json")) return AssetKind::Scene;
   if (EndsWith(path, ".data.json")) return AssetKind::Data;
   if (EndsWith(path, ".png")) return AssetKind::Picture;
-  if (EndsWith(path, ".wav")) return AssetKind::Sound;
+  if (EndsWith(path, ".wav") || EndsWith(path, ".ogg")) return AssetKind::Sound;
   return AssetKind::None;
 }
 
@@ -292,7 +292,9 @@ bool AssetDatabase::Build(const std::string& path, Entry& entry, std::string& er
 
   Sound decoded;
   std::string why;
-  if (!Sound::LoadWavFromMemory(Bytes(bytes), bytes.size(), decoded, why)) {
+  bool read = EndsWith(path, ".ogg") ? Sound::LoadOggFromMemory(Bytes(bytes), bytes.size(), decoded, why)
+                                     : Sound::LoadWavFromMemory(Bytes(bytes), bytes.size(), decoded, why);
+  if (!read) {
     error = fileName + ": " + why;
     return false;
   }

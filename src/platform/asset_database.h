@@ -8,6 +8,7 @@
 //   *.data.json      a data asset of a registered record type
 //   *.png            a picture
 //   *.wav            a sound (8- or 16-bit PCM, mono or stereo)
+//   *.ogg            a sound (Ogg Vorbis, mono or stereo)
 //
 // An asset is read once and shared: every reference to it, from any file,
 // points at the same object. A load reads whatever the asset needs (the

@@ -28,6 +28,9 @@ TEST(BadSoundTest, TheAssetCheckNamesTruncatedAndNonPcmFiles) {
   folder.Write("audio/cut.wav", Truncated());
   folder.Write("audio/float.wav", test_support::WavBytes(1, 32, 48000, {0, 0}, 3));
   folder.Write("audio/fine.wav", test_support::WavBytes(1, 16, 48000, {1, 2, 3}));
+  folder.Write("audio/noise.ogg", "OggS and then nothing a decoder can read");
+  folder.Write("audio/wav.ogg", test_support::WavBytes(1, 16, 48000, {1, 2, 3}));
+  fs::copy_file(LOGJAM_SOURCE_DIR "/tests/data/tone.ogg", folder.PathOf("audio/tone.ogg"));
   std::vector<std::string> reported;
   // Only the sound files' lines: a folder of nothing but sounds also lacks the game's main scene.
   EXPECT_EQ(CheckAssets(folder.Root(),
@@ -35,10 +38,13 @@ TEST(BadSoundTest, TheAssetCheckNamesTruncatedAndNonPcmFiles) {
                           if (line.find("/audio/") != std::string::npos) reported.push_back(line);
                         }),
             1);
-  ASSERT_EQ(reported.size(), 2u) << ::testing::PrintToString(reported);
+  ASSERT_EQ(reported.size(), 4u) << ::testing::PrintToString(reported);
   EXPECT_EQ(reported[0], folder.PathOf("audio/cut.wav") + ": the data chunk runs past the end of the file");
   EXPECT_EQ(reported[1], folder.PathOf("audio/float.wav") +
                              ": floating point samples (format 3) are not supported; use 8- or 16-bit PCM");
+  EXPECT_EQ(reported[2].rfind(folder.PathOf("audio/noise.ogg") + ": not a readable Ogg Vorbis stream", 0), 0u)
+      << reported[2];
+  EXPECT_EQ(reported[3], folder.PathOf("audio/wav.ogg") + ": not an Ogg Vorbis file");
 }
 
 TEST(BadSoundTest, AGameWhoseSceneNeedsABadSoundStopsWithItsName) {

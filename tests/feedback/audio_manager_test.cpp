@@ -197,6 +197,19 @@ TEST_F(AudioManagerTest, FadingAPlayingSourceStartsTheFadeOutClockAtOneMinusTheV
   EXPECT_TRUE(music->IsPlaying());
 }
 
+TEST_F(AudioManagerTest, AZeroFadeTimeEndsAtTheVolumeWithoutNoise) {
+  Make();
+  platform::AudioSystem::Current().StartCapture();
+  music->SetClip(&pop);
+  music->Play();
+  manager->PlayFading(music, 0.0f, &song, 0.0f, 0.5f);
+  At(0.1f);
+  EXPECT_FALSE(manager->IsFading());
+  EXPECT_EQ(music->Clip(), &song);
+  EXPECT_FLOAT_EQ(music->Volume(), 0.5f);
+  for (float x : platform::AudioSystem::Current().Captured()) ASSERT_TRUE(std::isfinite(x));
+}
+
 TEST_F(AudioManagerTest, ADelayWaitsBetweenFadeOutAndTheNewClip) {
   Make();
   music->SetClip(&pop);

@@ -217,7 +217,7 @@ TEST_F(AssetDatabaseTest, CheckAllReportsEachBadFileOnceInPathOrder) {
   EXPECT_EQ(messages[0].rfind(bad, 0), 0u) << messages[0];
   EXPECT_EQ(messages[1], db.FileName("sketch.psd") +
                              ": not an asset file: asset file names end in .template.json, .scene.json, .data.json, "
-                             ".png or .wav");
+                             ".png, .wav or .ogg");
   AssetDatabase missing(folder.PathOf("nowhere"));
   EXPECT_EQ(missing.CheckAll().size(), 1u);
 }

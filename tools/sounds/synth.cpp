@@ -166,6 +166,8 @@ Clip Fall() {
 Clip LogThud() {
   Buffer b(0.35, FX_RATE);
   Glide(b, 0, 0.35, 150, 55, 0.08, 0.002, 0.09, 1.0, [](double p) { return std::sin(p); });
+  // A wooden knock on top: a phone's small speaker plays nothing of the low thump.
+  Glide(b, 0, 0.15, 460, 320, 0.04, 0.001, 0.03, 0.45, Triangle);
   Hiss(b, 0, 0.12, 600, 0.001, 0.03, 0.6, 23);
   return Finish("audio/log_thud.wav", std::move(b), 0.6);
 }

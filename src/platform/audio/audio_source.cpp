@@ -9,7 +9,8 @@ namespace {
 
 Mixer& TheMixer() { return AudioSystem::Current().GetMixer(); }
 
-float Clamp01(float x) { return x < 0 ? 0.0f : (x > 1 ? 1.0f : x); }
+// NaN (a fade of zero length divides by zero) counts as silence.
+float Clamp01(float x) { return !(x > 0) ? 0.0f : (x > 1 ? 1.0f : x); }
 
 }  // namespace
 

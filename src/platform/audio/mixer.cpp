@@ -13,7 +13,8 @@ constexpr std::size_t COMMAND_CAPACITY = 1024;
 // Weight of the newest block in the smoothed load.
 constexpr float LOAD_SMOOTHING = 0.05f;
 
-float Clamp01(float x) { return x < 0 ? 0.0f : (x > 1 ? 1.0f : x); }
+// NaN (a fade of zero length divides by zero) counts as silence.
+float Clamp01(float x) { return !(x > 0) ? 0.0f : (x > 1 ? 1.0f : x); }
 
 }  // namespace
 

@@ -63,6 +63,7 @@ bool WavWriter::Append(const float* samples, std::size_t count) {
   std::vector<std::uint8_t> bytes(count * 2);
   for (std::size_t i = 0; i < count; ++i) {
     float x = samples[i] < -1.0f ? -1.0f : (samples[i] > 1.0f ? 1.0f : samples[i]);
+    if (x != x) x = 0;  // NaN
     auto v = static_cast<std::int16_t>(std::lround(x * 32767.0f));
     Put16(&bytes[i * 2], static_cast<std::uint16_t>(v));
   }

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -197,6 +198,22 @@ TEST(AudioDeviceTest, SdlsDummyDriverCountsAsNoDevice) {
   EXPECT_FALSE(AudioSystem::Current().OpenDevice(error));
   EXPECT_NE(error.find("no audio device"), std::string::npos) << error;
   EXPECT_FALSE(AudioSystem::Current().HasDevice());
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(AudioSourceTest, VolumeStaysBetweenZeroAndOne) {
+  AudioSource& source = Source();
+  source.SetVolume(2.0f);
+  EXPECT_EQ(source.Volume(), 1.0f);
+  source.SetVolume(-0.5f);
+  EXPECT_EQ(source.Volume(), 0.0f);
+  source.SetVolume(std::nanf(""));
+  EXPECT_EQ(source.Volume(), 0.0f) << "a zero-length fade's 0 / 0 is silence, not noise";
 }
 
 }  // namespace
