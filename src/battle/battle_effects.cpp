@@ -73,7 +73,7 @@ void BattleEffects::HandleMerge(CharacterBehaviour& character) {
   lastPopUp = now;
   const platform::Transform& t = character.GetTransform();
   // Over the character's head, which rises with its size.
-  glm::vec3 above = t.Position() + glm::vec3(0, t.LossyScale().y * 1.6f, 0);
+  glm::vec3 above = t.Position() + glm::vec3(0, t.LossyScale().y * 2.2f, 0);
   effects->ShowTextWorldSpace("x" + std::to_string(character.MergeCount()), above, mergePopUpTemplateIndex);
 }
 
