@@ -73,8 +73,8 @@ void BattleEffects::HandleMerge(CharacterBehaviour& character) {
   lastPopUp = now;
   const platform::Transform& t = character.GetTransform();
   // Over the character's head, which rises with its size.
-  glm::vec3 above = t.Position() + glm::vec3(0, t.LossyScale().y * 1.6f, 0);
-  effects->ShowTextWorldSpace("x" + std::to_string(character.MergeCount() + 1), above, mergePopUpTemplateIndex);
+  glm::vec3 above = t.Position() + glm::vec3(0, t.LossyScale().y * 2.2f, 0);
+  effects->ShowTextWorldSpace("x" + std::to_string(character.MergeCount()), above, mergePopUpTemplateIndex);
 }
 
 void BattleEffects::HandleSplit(CharacterBehaviour& character) {

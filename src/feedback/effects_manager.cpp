@@ -108,8 +108,11 @@ void EffectsManager::ShowRewardBurstWorldSpace(int count, std::optional<glm::vec
 platform::SceneObject* EffectsManager::PlayConfetti(ConfettiType type) {
   auto found = confettiTemplateByConfettiType.find(static_cast<int>(type));
   if (found == confettiTemplateByConfettiType.end() || !found->second) {
-    platform::Log::Warning("no confetti template for " + std::string(CONFETTI_TYPE_NAMES.names[static_cast<int>(type)]),
-                           this);
+    int kind = static_cast<int>(type);
+    std::string name = kind >= 0 && kind < static_cast<int>(CONFETTI_TYPE_NAMES.names.size())
+                           ? CONFETTI_TYPE_NAMES.names[static_cast<std::size_t>(kind)]
+                           : "kind " + std::to_string(kind);
+    platform::Log::Warning("no confetti template for " + name, this);
     return nullptr;
   }
   return &platform::World::Current().Instantiate(*found->second);
