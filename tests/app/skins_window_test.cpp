@@ -57,7 +57,7 @@ Picture Play(const std::string& dir, int level) {
   options.prefsPath = prefs;
   options.assetsPath = LOGJAM_SOURCE_DIR "/assets";
   options.screenshotPath = dir + "/level" + std::to_string(level) + ".png";
-  options.frames = 300;
+  options.frames = 300;  // five seconds: both crowds are on the track
   Picture shot;
   EXPECT_EQ(app::RunWindowed(options, [](const std::string&) {}), 0);
   std::string error;
@@ -83,7 +83,7 @@ TEST(SkinsWindowTest, TwoLevelsOfDifferentSkinsDifferInSkyAndTrackAndBothShowThe
   EXPECT_GT(Distance(MeanGround(first, 0.7f, 0.8f), MeanGround(third, 0.7f, 0.8f)), 0.08f) << "the track";
   for (const Picture* shot : {&first, &third}) {
     EXPECT_GT(Count(*shot, Orange, 0.35f, 1.0f), 150) << "the player's orange crowd";
-    EXPECT_GT(Count(*shot, Blue, 0.15f, 0.6f), 60) << "the bots' blue crowd";
+    EXPECT_GT(Count(*shot, Blue, 0.2f, 0.6f), 60) << "the bots' blue crowd (below their counter and zone)";
   }
 }
 
