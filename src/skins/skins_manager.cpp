@@ -63,19 +63,20 @@ platform::Routine SkinsManager::LerpSkin(platform::Handle<Skin> previous, float 
   // Every step blends toward the active skin as it is then; a blend needs
   // both ends, so the animation ends if either has gone.
   if (!previous || !activeSkin) co_return;
+  std::shared_ptr<Skin> shown;
   if (seconds <= 0) {
-    lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, 1);
-    OnLerpingSkinChange.Invoke(lerpingSkin_.get());
+    shown = lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, 1);
+    OnLerpingSkinChange.Invoke(shown.get());
     co_return;
   }
   float progress = 0;
-  lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, 0);
-  OnLerpingSkinChange.Invoke(lerpingSkin_.get());
+  shown = lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, 0);
+  OnLerpingSkinChange.Invoke(shown.get());
   co_await platform::NextFrame{};
   while (previous && activeSkin) {
     progress += platform::Time::DeltaTime() / seconds;
-    lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, progress);
-    OnLerpingSkinChange.Invoke(lerpingSkin_.get());
+    shown = lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, progress);
+    OnLerpingSkinChange.Invoke(shown.get());
     if (progress >= 1) co_return;
     co_await platform::NextFrame{};
   }

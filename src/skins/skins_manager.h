@@ -90,7 +90,9 @@ class SkinsManager : public SceneSingleton<SkinsManager> {
   // Authored: the tag catalogue.
   platform::Handle<Hypercasual::Core::SkinsTagManager> skinsTagManager;
 
-  std::unique_ptr<Skin> lerpingSkin_;
+  // Shared so that a step's blend outlives a change made by one of its own
+  // listeners, which replaces LerpingSkin while the event still runs.
+  std::shared_ptr<Skin> lerpingSkin_;
   platform::RoutineHandle skinLerpProcess;
   std::vector<std::unique_ptr<Skin>> adopted_;
   bool following_ = false;
