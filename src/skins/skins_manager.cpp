@@ -17,13 +17,17 @@ void SkinsManager::SetSkins(std::vector<platform::Handle<Skin>> value) {
 
 int SkinsManager::GetSkinIndexForLevel(int level) const {
   const int count = static_cast<int>(skins.size());
+  if (count == 0) return 0;
   // A scene that authors levelsPerSkin below 1 gets 1 (warned of at the
   // first frame) rather than a division by zero.
   const int index = ((level - 1) / std::max(levelsPerSkin, 1)) % count;
   return index < 0 ? index + count : index;
 }
 
-Skin* SkinsManager::GetSkinForLevel(int level) const { return skins[GetSkinIndexForLevel(level)].Get(); }
+Skin* SkinsManager::GetSkinForLevel(int level) const {
+  if (skins.empty()) return nullptr;
+  return skins[static_cast<std::size_t>(GetSkinIndexForLevel(level))].Get();
+}
 
 void SkinsManager::ChangeSkin(int index) {
   if (skins.empty()) return;
@@ -110,8 +114,9 @@ void SkinsManager::OnDestroyed() {
 }
 
 void SkinsManager::FollowLevel() {
+  // The list may have been emptied since (loading a stored set of none).
   LevelManager* levels = LevelManager::Instance();
-  if (levels) ChangeSkin(GetSkinIndexForLevel(levels->LevelTracker().Level()));
+  if (levels && !skins.empty()) ChangeSkin(GetSkinIndexForLevel(levels->LevelTracker().Level()));
 }
 
 void SkinsManager::Describe(platform::FieldVisitor& v) {

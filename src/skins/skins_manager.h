@@ -54,8 +54,9 @@ class SkinsManager : public SceneSingleton<SkinsManager> {
   void SetLerpTime(float seconds) { lerpTime = seconds; }
   void SetActiveSkinField(Skin* skin) { activeSkin = skin; }
 
-  // ((level - 1) div levelsPerSkin) mod skin count. Needs a skin; a
-  // levelsPerSkin below 1 counts as 1, and a level below 1 wraps backwards.
+  // ((level - 1) div levelsPerSkin) mod skin count; a levelsPerSkin below 1
+  // counts as 1, and a level below 1 wraps backwards. With no skins: index
+  // 0 and no skin.
   int GetSkinIndexForLevel(int level) const;
   Skin* GetSkinForLevel(int level) const;
 

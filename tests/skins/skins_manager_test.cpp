@@ -183,6 +183,16 @@ TEST_F(SkinsManagerTest, AnAuthoredLevelsPerSkinBelowOneCountsAsOneWithAWarning)
   EXPECT_EQ(m.GetSkinIndexForLevel(0), 2) << "a level below 1 wraps instead of indexing out of the list";
 }
 
+TEST_F(SkinsManagerTest, ALevelChangeAfterTheListWasEmptiedChangesNothing) {
+  SkinsManager& m = Launch(2, 0);
+  Frame();
+  m.SkinsInPlace().clear();
+  log.clear();
+  LevelManager::Instance()->SetLevel(2);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(m.GetSkinForLevel(2), nullptr);
+}
+
 TEST_F(SkinsManagerTest, WritingSkinsSwitchesToTheFirst) {
   SkinsManager& m = Launch(2, 0);
   m.ChangeSkin(1);
