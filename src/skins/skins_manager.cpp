@@ -17,13 +17,17 @@ void SkinsManager::SetSkins(std::vector<platform::Handle<Skin>> value) {
 
 int SkinsManager::GetSkinIndexForLevel(int level) const {
   const int count = static_cast<int>(skins.size());
+  if (count == 0) return 0;
   // A scene that authors levelsPerSkin below 1 gets 1 (warned of at the
   // first frame) rather than a division by zero.
   const int index = ((level - 1) / std::max(levelsPerSkin, 1)) % count;
   return index < 0 ? index + count : index;
 }
 
-Skin* SkinsManager::GetSkinForLevel(int level) const { return skins[GetSkinIndexForLevel(level)].Get(); }
+Skin* SkinsManager::GetSkinForLevel(int level) const {
+  if (skins.empty()) return nullptr;
+  return skins[static_cast<std::size_t>(GetSkinIndexForLevel(level))].Get();
+}
 
 void SkinsManager::ChangeSkin(int index) {
   if (skins.empty()) return;
@@ -63,19 +67,20 @@ platform::Routine SkinsManager::LerpSkin(platform::Handle<Skin> previous, float 
   // Every step blends toward the active skin as it is then; a blend needs
   // both ends, so the animation ends if either has gone.
   if (!previous || !activeSkin) co_return;
+  std::shared_ptr<Skin> shown;
   if (seconds <= 0) {
-    lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, 1);
-    OnLerpingSkinChange.Invoke(lerpingSkin_.get());
+    shown = lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, 1);
+    OnLerpingSkinChange.Invoke(shown.get());
     co_return;
   }
   float progress = 0;
-  lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, 0);
-  OnLerpingSkinChange.Invoke(lerpingSkin_.get());
+  shown = lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, 0);
+  OnLerpingSkinChange.Invoke(shown.get());
   co_await platform::NextFrame{};
   while (previous && activeSkin) {
     progress += platform::Time::DeltaTime() / seconds;
-    lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, progress);
-    OnLerpingSkinChange.Invoke(lerpingSkin_.get());
+    shown = lerpingSkin_ = Skin::Lerp(*previous, *activeSkin, progress);
+    OnLerpingSkinChange.Invoke(shown.get());
     if (progress >= 1) co_return;
     co_await platform::NextFrame{};
   }
@@ -109,8 +114,9 @@ void SkinsManager::OnDestroyed() {
 }
 
 void SkinsManager::FollowLevel() {
+  // The list may have been emptied since (loading a stored set of none).
   LevelManager* levels = LevelManager::Instance();
-  if (levels) ChangeSkin(GetSkinIndexForLevel(levels->LevelTracker().Level()));
+  if (levels && !skins.empty()) ChangeSkin(GetSkinIndexForLevel(levels->LevelTracker().Level()));
 }
 
 void SkinsManager::Describe(platform::FieldVisitor& v) {

@@ -54,8 +54,9 @@ class SkinsManager : public SceneSingleton<SkinsManager> {
   void SetLerpTime(float seconds) { lerpTime = seconds; }
   void SetActiveSkinField(Skin* skin) { activeSkin = skin; }
 
-  // ((level - 1) div levelsPerSkin) mod skin count. Needs a skin; a
-  // levelsPerSkin below 1 counts as 1, and a level below 1 wraps backwards.
+  // ((level - 1) div levelsPerSkin) mod skin count; a levelsPerSkin below 1
+  // counts as 1, and a level below 1 wraps backwards. With no skins: index
+  // 0 and no skin.
   int GetSkinIndexForLevel(int level) const;
   Skin* GetSkinForLevel(int level) const;
 
@@ -90,7 +91,9 @@ class SkinsManager : public SceneSingleton<SkinsManager> {
   // Authored: the tag catalogue.
   platform::Handle<Hypercasual::Core::SkinsTagManager> skinsTagManager;
 
-  std::unique_ptr<Skin> lerpingSkin_;
+  // Shared so that a step's blend outlives a change made by one of its own
+  // listeners, which replaces LerpingSkin while the event still runs.
+  std::shared_ptr<Skin> lerpingSkin_;
   platform::RoutineHandle skinLerpProcess;
   std::vector<std::unique_ptr<Skin>> adopted_;
   bool following_ = false;

@@ -132,6 +132,23 @@ TEST_F(SkinsManagerTest, ANewChangeStopsTheRunningAnimation) {
   EXPECT_FLOAT_EQ(lerps.back(), 0.2f);
 }
 
+TEST_F(SkinsManagerTest, AListenerMayChangeTheSkinDuringABlendStep) {
+  SkinsManager& m = Launch(3, 1.0f);
+  Frame();
+  bool changed = false;
+  std::vector<float> seenAfter;
+  m.OnLerpingSkinChange.Subscribe([&](Skin*) {
+    if (!changed) {
+      changed = true;
+      m.ChangeSkin(2);
+    }
+  });
+  m.OnLerpingSkinChange.Subscribe([&](Skin* s) { seenAfter.push_back(s->Colors[0].color.r); });
+  m.ChangeSkin(1);
+  ASSERT_FALSE(seenAfter.empty());
+  EXPECT_EQ(m.ActiveSkin(), skins[2].get());
+}
+
 TEST_F(SkinsManagerTest, SteppingWrapsAndAnEmptyListChangesNothing) {
   SkinsManager& m = Launch(3, 0);
   m.ChangeSkin(0);
@@ -164,6 +181,16 @@ TEST_F(SkinsManagerTest, AnAuthoredLevelsPerSkinBelowOneCountsAsOneWithAWarning)
   EXPECT_TRUE(capture.Contains(platform::LogLevel::Warning, "levelsPerSkin is 0"));
   EXPECT_EQ(m.ActiveSkin(), skins[1].get());
   EXPECT_EQ(m.GetSkinIndexForLevel(0), 2) << "a level below 1 wraps instead of indexing out of the list";
+}
+
+TEST_F(SkinsManagerTest, ALevelChangeAfterTheListWasEmptiedChangesNothing) {
+  SkinsManager& m = Launch(2, 0);
+  Frame();
+  m.SkinsInPlace().clear();
+  log.clear();
+  LevelManager::Instance()->SetLevel(2);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(m.GetSkinForLevel(2), nullptr);
 }
 
 TEST_F(SkinsManagerTest, WritingSkinsSwitchesToTheFirst) {
