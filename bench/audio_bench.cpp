@@ -8,7 +8,6 @@
 //
 //   cmake --preset bench && cmake --build build/bench && ./build/bench/bench/audio_bench
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <cmath>
@@ -36,15 +35,16 @@ std::shared_ptr<const platform::Sound> Clip(int rate, int channels, double secon
   auto frames = static_cast<std::size_t>(seconds * rate);
   s.samples.resize(frames * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < s.samples.size(); ++i) {
-    s.samples[i] = static_cast<float>(0.2 * std::sin(6.283185307 * hz * static_cast<double>(i / static_cast<std::size_t>(channels)) / rate));
+    s.samples[i] = static_cast<float>(
+        0.2 * std::sin(6.283185307 * hz * static_cast<double>(i / static_cast<std::size_t>(channels)) / rate));
   }
   return std::make_shared<const platform::Sound>(std::move(s));
 }
 
 void BM_Mix32Voices(benchmark::State& state) {
   platform::Mixer mixer;
-  std::vector<std::shared_ptr<const platform::Sound>> clips = {
-      Clip(48000, 1, 0.3, 440), Clip(22050, 1, 16, 220), Clip(48000, 2, 2, 660), Clip(44100, 1, 1, 330)};
+  std::vector<std::shared_ptr<const platform::Sound>> clips = {Clip(48000, 1, 0.3, 440), Clip(22050, 1, 16, 220),
+                                                               Clip(48000, 2, 2, 660), Clip(44100, 1, 1, 330)};
   for (int i = 0; i < VOICES; ++i) {
     mixer.Play(mixer.NewChannel(), clips[static_cast<std::size_t>(i) % clips.size()], 0.5f, 0.8f, false, true);
   }

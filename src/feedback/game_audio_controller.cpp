@@ -52,7 +52,8 @@ void GameAudioController::OnFirstFrame() { StartRoutine(StartMusic()); }
 platform::Routine GameAudioController::StartMusic() {
   // Past the manager's global interval, which counts from the start of the run.
   co_await platform::WaitRealSeconds{musicStartDelay};
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioPack(musicPack.Get(), AudioManager::AudioType::Music);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayAudioPack(musicPack.Get(), AudioManager::AudioType::Music);
 }
 
 void GameAudioController::OnAfterFrame() {
@@ -106,5 +107,6 @@ platform::Routine GameAudioController::PlayResult(platform::Handle<AudioClip> cl
 }
 
 void GameAudioController::ButtonClick() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(buttonClip.Get(), AudioManager::AudioType::SFX);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayOneShot(buttonClip.Get(), AudioManager::AudioType::SFX);
 }

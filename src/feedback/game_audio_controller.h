@@ -28,7 +28,7 @@ class GameAudioController : public platform::Component {
   platform::Handle<AudioClip> buttonClip;       // a click on any of `buttons`
   platform::Handle<AudioClip> winClip;
   platform::Handle<AudioClip> loseClip;
-  platform::Handle<AudioPack> musicPack;                 // played as music throughout
+  platform::Handle<AudioPack> musicPack;  // played as music throughout
   std::vector<platform::Handle<platform::ui::Button>> buttons;
   float musicStartDelay = 0.5f;  // real seconds from the first frame to the first track
   float resultVolume = 1.0f;     // volume scale (0..1) of the win and lose sounds

@@ -149,8 +149,18 @@ bool Sound::LoadOggFromMemory(const std::uint8_t* data, std::size_t size, Sound&
     error = "not an Ogg Vorbis file";
     return false;
   }
+  // All the decoder's memory comes from a buffer of ours: on some broken
+  // streams it loses track of what it allocated itself. A stream whose setup
+  // needs more than the first size gets one try with the larger.
+  std::vector<char> arena;
+  stb_vorbis* vorbis = nullptr;
   int code = 0;
-  stb_vorbis* vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &code, nullptr);
+  for (std::size_t bytes : {std::size_t{512} * 1024, std::size_t{16} * 1024 * 1024}) {
+    arena.assign(bytes, 0);
+    stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &code, &alloc);
+    if (vorbis || code != VORBIS_outofmem) break;
+  }
   if (!vorbis) {
     error = "not a readable Ogg Vorbis stream (decoder error " + std::to_string(code) + ")";
     return false;

@@ -49,7 +49,8 @@ TEST(BadSoundTest, TheAssetCheckNamesTruncatedAndNonPcmFiles) {
 
 TEST(BadSoundTest, AGameWhoseSceneNeedsABadSoundStopsWithItsName) {
   test_support::AssetFolder folder;
-  fs::copy(LOGJAM_SOURCE_DIR "/assets", folder.Root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(LOGJAM_SOURCE_DIR "/assets", folder.Root(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   folder.Write("audio/win_jingle.wav", Truncated());
   Options o;
   o.headless = true;
@@ -58,7 +59,7 @@ TEST(BadSoundTest, AGameWhoseSceneNeedsABadSoundStopsWithItsName) {
   EXPECT_EQ(RunHeadless(o, [](const std::string&) {}), 1);
   ASSERT_EQ(log.Count(platform::LogLevel::Error), 1);
   EXPECT_NE(log.Entries().back().message.find(folder.PathOf("audio/win_jingle.wav") +
-                                               ": the data chunk runs past the end of the file"),
+                                              ": the data chunk runs past the end of the file"),
             std::string::npos)
       << log.Entries().back().message;
 }

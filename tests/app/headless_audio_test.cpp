@@ -1,14 +1,12 @@
 // A whole headless level, listened to through --audio-out.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
@@ -85,9 +83,10 @@ TEST(HeadlessAudioTest, ALevelsLoudestMomentIsTheWinJingleAtItsEnd) {
     }
   }
   EXPECT_GT(best, 0.8) << "the jingle is heard, over the music";
-  EXPECT_GE(loudest + window, start) << "loudest at " << loudest / double(RATE) << " s, jingle at " << start / double(RATE);
-  EXPECT_LE(loudest, start + jingle.FrameCount()) << "loudest at " << loudest / double(RATE) << " s, jingle at "
-                                                  << start / double(RATE);
+  EXPECT_GE(loudest + window, start) << "loudest at " << loudest / double(RATE) << " s, jingle at "
+                                     << start / double(RATE);
+  EXPECT_LE(loudest, start + jingle.FrameCount())
+      << "loudest at " << loudest / double(RATE) << " s, jingle at " << start / double(RATE);
 }
 
 TEST(HeadlessAudioTest, AudioOutNeedsTheHeadlessRunAndAWritableFile) {

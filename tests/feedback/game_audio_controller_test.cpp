@@ -60,8 +60,8 @@ TEST(GameAudioControllerTest, BattleSoundsEveryFrameNeverTakeTheMusicsTurn) {
   bool musicWasPlaying = false;
   for (int frame = 0; frame < 60 * 3; ++frame) {
     // Six kinds in turn: each is out of its own interval again when its turn comes.
-    int* counters[] = {&stats.falls, &stats.splits, &stats.obstacleHits, &stats.merges, &stats.logPushes,
-                       &stats.playerCharacters};
+    int* counters[] = {&stats.falls,  &stats.splits,    &stats.obstacleHits,
+                       &stats.merges, &stats.logPushes, &stats.playerCharacters};
     *counters[frame % 6] += 1;
     world.Frame(FRAME);
     if (manager.LastPlaybackTime() != lastPlayback) ++sfxPlayed;

@@ -1,6 +1,4 @@
 // The committed sounds are what the synthesis program makes.
-#include "tools/sounds/synth.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "platform/sound.h"
+#include "tools/sounds/synth.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ TEST(SoundsTest, TheCommittedFilesAreWhatTheProgramWrites) {
     ASSERT_EQ(committed.samples.size(), made.samples.size());
     // A last-bit difference in another machine's maths library is not a different sound.
     for (std::size_t i = 0; i < made.samples.size(); ++i) {
-      ASSERT_NEAR(committed.samples[i], made.samples[i], 2.0f / 32768.0f) << "sample " << i << "; run logjam_sounds assets";
+      ASSERT_NEAR(committed.samples[i], made.samples[i], 2.0f / 32768.0f)
+          << "sample " << i << "; run logjam_sounds assets";
     }
     float peak = 0;
     for (float x : made.samples) peak = std::max(peak, std::fabs(x));

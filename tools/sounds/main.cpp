@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "logjam_sounds: %s: cannot be written\n", path.string().c_str());
       return 1;
     }
-    std::printf("%s: %.2f s\n", path.string().c_str(),
-                static_cast<double>(clip.samples.size()) / clip.sampleRate);
+    std::printf("%s: %.2f s\n", path.string().c_str(), static_cast<double>(clip.samples.size()) / clip.sampleRate);
   }
   return 0;
 }

@@ -230,9 +230,9 @@ constexpr int MUSIC_RATE = 22050;
 struct Track {
   const char* file;
   double bpm;
-  int key;                     // MIDI note of the tonic, octave 3
-  int chords[8][3];            // one triad a bar, in semitones above the tonic
-  int melody[4][16];           // scale steps (major pentatonic) per eighth note, -1 a rest; phrases A B A C
+  int key;            // MIDI note of the tonic, octave 3
+  int chords[8][3];   // one triad a bar, in semitones above the tonic
+  int melody[4][16];  // scale steps (major pentatonic) per eighth note, -1 a rest; phrases A B A C
   std::uint32_t seed;
 };
 
@@ -334,7 +334,8 @@ void Put32(std::string& s, std::uint32_t v) {
 }  // namespace
 
 std::vector<Clip> MakeAll() {
-  std::vector<Clip> clips = {Pop(), Merge(), Split(), Fall(), LogThud(), ObstacleHit(), Click(), WinJingle(), LoseSting()};
+  std::vector<Clip> clips = {Pop(),         Merge(), Split(),     Fall(),     LogThud(),
+                             ObstacleHit(), Click(), WinJingle(), LoseSting()};
   for (const Track& track : TRACKS) clips.push_back(Music(track));
   return clips;
 }

@@ -84,9 +84,9 @@ int AudioSource::OneShotsPlaying() const {
 void AudioSource::Prune() {
   if (oneShots_.empty()) return;
   const Mixer& mixer = TheMixer();
-  oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
-                                 [&](VoiceId id) { return !mixer.Status(id).playing; }),
-                  oneShots_.end());
+  oneShots_.erase(
+      std::remove_if(oneShots_.begin(), oneShots_.end(), [&](VoiceId id) { return !mixer.Status(id).playing; }),
+      oneShots_.end());
 }
 
 void AudioSource::StopEverything() {

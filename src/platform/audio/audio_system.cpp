@@ -56,7 +56,8 @@ void AudioSystem::MixSilent() {
     int frames = static_cast<int>(std::min<std::uint64_t>(due - framesMixed_, SILENT_BLOCK_FRAMES));
     mixer_->Render(block_.data(), frames);
     const std::size_t count = static_cast<std::size_t>(frames) * Mixer::CHANNELS;
-    if (capturing_) captured_.insert(captured_.end(), block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(count));
+    if (capturing_)
+      captured_.insert(captured_.end(), block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(count));
     if (file_.IsOpen()) file_.Append(block_.data(), count);
     framesMixed_ += static_cast<std::uint64_t>(frames);
   }

@@ -42,8 +42,8 @@ struct VoiceStatus {
 
 struct MixerStats {
   int voicesPlaying = 0;
-  int voicesDropped = 0;       // by the voice cap, since the mixer was made
-  float load = 0;              // mixing time / audio time, smoothed; 0.01 is 1 % of a core
+  int voicesDropped = 0;  // by the voice cap, since the mixer was made
+  float load = 0;         // mixing time / audio time, smoothed; 0.01 is 1 % of a core
   std::uint64_t framesMixed = 0;
 };
 

@@ -171,7 +171,8 @@ TEST_F(AudioSourceTest, ResampledClipsLastAsLongAsTheirRateSays) {
 }
 
 TEST_F(AudioSourceTest, TheSilentBackendWritesWhatItMixesToAWavFile) {
-  std::string path = (std::filesystem::temp_directory_path() / ("logjam_audio_" + std::to_string(::getpid()) + ".wav")).string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("logjam_audio_" + std::to_string(::getpid()) + ".wav")).string();
   std::string error;
   ASSERT_TRUE(AudioSystem::Current().WriteToFile(path, error)) << error;
   AudioSource& source = Source();

@@ -18,7 +18,8 @@ inline platform::Sound Tone(float hz, float seconds, float amplitude, int rate =
   s.samples.resize(frames * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < frames; ++i) {
     float v = amplitude * std::sin(6.2831853f * hz * static_cast<float>(i) / static_cast<float>(rate));
-    for (int c = 0; c < channels; ++c) s.samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = v;
+    for (int c = 0; c < channels; ++c)
+      s.samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = v;
   }
   return s;
 }

@@ -65,7 +65,8 @@ TEST(MixerTest, SoftClipIsExactBelowTheKneeAndNeverReachesFullScale) {
 
   // Sixteen full-scale voices in step sum to 16: the output stays inside full scale.
   Mixer mixer;
-  for (int i = 0; i < 16; ++i) mixer.Play(mixer.NewChannel(), Share(Samples(std::vector<float>(480, 1.0f))), 1, 1, false, false);
+  for (int i = 0; i < 16; ++i)
+    mixer.Play(mixer.NewChannel(), Share(Samples(std::vector<float>(480, 1.0f))), 1, 1, false, false);
   for (float x : Mix(mixer, 480)) ASSERT_LE(std::fabs(x), 1.0f);
 }
 
