@@ -16,12 +16,21 @@ AudioSystem::AudioSystem()
     : world_(&World::Current()), mixer_(std::make_shared<Mixer>()), startRealTime_(world_->RealTime()) {
   block_.resize(static_cast<std::size_t>(SILENT_BLOCK_FRAMES) * Mixer::CHANNELS);
   world_->AddSystem(this);
+  overlay::SetAudioStatsSource(this);
 }
 
 AudioSystem::~AudioSystem() {
+  if (overlay::GetAudioStatsSource() == this) overlay::SetAudioStatsSource(nullptr);
   CloseDevice();
   CloseFile();
   world_->RemoveSystem(this);
+}
+
+bool AudioSystem::ReadAudioStats(overlay::AudioStats& out) const {
+  const MixerStats stats = mixer_->Stats();
+  out.voicesPlaying = stats.voicesPlaying;
+  out.mixerLoad = stats.load;
+  return true;
 }
 
 AudioSystem& AudioSystem::Current() { return World::Current().Statics<AudioSystem>(); }

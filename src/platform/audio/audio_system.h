@@ -18,13 +18,14 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/wav_writer.h"
+#include "platform/overlay/audio_stats.h"
 #include "platform/world.h"
 
 namespace platform {
 
 class AudioDevice;
 
-class AudioSystem final : public FrameSystem {
+class AudioSystem final : public FrameSystem, public overlay::AudioStatsSource {
  public:
   // Registers with the current world. Use Current() rather than making one.
   AudioSystem();
@@ -52,6 +53,8 @@ class AudioSystem final : public FrameSystem {
   bool CloseFile(std::string* error = nullptr);
 
   void OnPhase(FramePhase phase, float dt) override;
+  // The performance overlay's audio line: what the mixer plays, with or without a card.
+  bool ReadAudioStats(overlay::AudioStats& out) const override;
 
  private:
   void MixSilent();

@@ -219,3 +219,30 @@ TEST_F(AudioSourceTest, VolumeStaysBetweenZeroAndOne) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(AudioSourceTest, TheOverlaysAudioLineCountsWhatTheMixerPlays) {
+  const overlay::AudioStatsSource* source = overlay::GetAudioStatsSource();
+  ASSERT_EQ(source, &AudioSystem::Current());
+  AudioSource& a = Source("A");
+  AudioSource& b = Source("B");
+  a.SetClip(&second);
+  b.SetClip(&second);
+  b.SetLoop(true);
+  a.Play();
+  b.Play();
+  world.Frame(FRAME);
+  overlay::AudioStats stats;
+  ASSERT_TRUE(source->ReadAudioStats(stats));
+  EXPECT_EQ(stats.voicesPlaying, 2);
+  // The short clip has ended; the loop plays on.
+  world.Frame(FRAME);
+  world.Frame(FRAME);
+  ASSERT_TRUE(source->ReadAudioStats(stats));
+  EXPECT_EQ(stats.voicesPlaying, 1);
+}
+
+}  // namespace
+}  // namespace platform
