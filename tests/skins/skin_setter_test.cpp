@@ -297,6 +297,26 @@ TEST_F(SkinSetterTest, FogTakesTheGradientAtItsRelativeHeight) {
   EXPECT_EQ(platform::RenderSettings::Current().fogColor, RED);
 }
 
+TEST_F(SkinSetterTest, FogFollowingTheManagerBlendsWithoutShowingTheTargetFirst) {
+  blue->Gradients[0].gradient = std::make_shared<platform::Gradient>(
+      std::vector<platform::GradientColorKey>{{BLUE, 0}}, std::vector<platform::GradientAlphaKey>{});
+  auto& fog = world->CreateObject("Fog").AddComponent<SkinColorSetterFogBehaviour>();
+  fog.FogCT = GradientTag("Fog");
+  fog.followSkinChanges = true;
+  Frame();
+  const Color start = platform::RenderSettings::Current().fogColor;
+  EXPECT_NEAR(start.g, 0.5f, 1e-5f) << "the active skin at the first frame";
+  manager->ChangeSkin(1);
+  EXPECT_EQ(platform::RenderSettings::Current().fogColor, start) << "the blend starts at the old skin";
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_LT(platform::RenderSettings::Current().fogColor.g, start.g);
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(platform::RenderSettings::Current().fogColor, BLUE);
+  manager->SetLerpTime(0);
+  manager->ChangeSkin(0);
+  EXPECT_NEAR(platform::RenderSettings::Current().fogColor.g, 0.5f, 1e-5f) << "a change at once";
+}
+
 TEST_F(SkinSetterTest, ModulesAddedAfterTheFirstFrameFollowNoEvents) {
   auto& o = ObjectWith<platform::Camera>("Late");
   auto& setter = o.AddComponent<SkinSetter>();
