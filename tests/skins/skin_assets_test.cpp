@@ -1,6 +1,8 @@
 // Skins and the tag catalogue as files: what reads, and what is refused.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "app/register_types.h"
@@ -73,6 +75,7 @@ struct RefusedCase {
   std::string colors;
   std::string message;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class SkinAssetRefusalTest : public SkinAssetsTest, public ::testing::WithParamInterface<RefusedCase> {};
 

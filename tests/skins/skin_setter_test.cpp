@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +87,7 @@ struct RegistrationCase {
   std::function<void(platform::SceneObject&)> build;
   std::vector<std::string> kinds;
 };
+void PrintTo(const RegistrationCase& c, std::ostream* os) { *os << c.name; }
 
 class SkinSetterRegistrationTest : public SkinSetterTest, public ::testing::WithParamInterface<RegistrationCase> {};
 

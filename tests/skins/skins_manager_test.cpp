@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +67,9 @@ class SkinsManagerTest : public ::testing::Test {
 struct LevelCase {
   int skins, levelsPerSkin, level, expected;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.skins << " skins, " << c.levelsPerSkin << " a skin, level " << c.level;
+}
 
 class SkinForLevelTest : public SkinsManagerTest, public ::testing::WithParamInterface<LevelCase> {};
 

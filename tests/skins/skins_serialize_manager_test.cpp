@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +128,7 @@ struct HostileCase {
   const char* name;
   std::string text;
 };
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredSkinRefusalTest : public SkinsSerializeManagerTest, public ::testing::WithParamInterface<HostileCase> {};
 
