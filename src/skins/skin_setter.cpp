@@ -142,8 +142,7 @@ void SkinColorSetterFogBehaviour::OnActiveSkinChange(Skin* skin) {
 
 void SkinColorSetterFogBehaviour::ChangeSkin(Skin* skin) {
   if (!skin) return;
-  platform::RenderSettings::Current().fogColor =
-      skin->GetGradient(FogCT)->Evaluate(1 - fogColorGradientRelativeHeight);
+  platform::RenderSettings::Current().fogColor = skin->GetGradient(FogCT)->Evaluate(1 - fogColorGradientRelativeHeight);
 }
 
 void SkinColorSetterFogBehaviour::Describe(platform::FieldVisitor& v) {

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,11 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          {"ParticleSystem", "Renderer"}},
         RegistrationCase{"Mesh", [](auto& o) { o.template AddComponent<platform::MeshRenderer>(); }, {"Renderer"}},
-        RegistrationCase{"GradientSprite",
-                         [](auto& o) {
-                           o.template AddComponent<platform::SpriteRenderer>().SetSharedMaterial(GradientMaterial());
-                         },
-                         {"SpriteGradient", "SpriteRenderer"}},
+        RegistrationCase{
+            "GradientSprite",
+            [](auto& o) { o.template AddComponent<platform::SpriteRenderer>().SetSharedMaterial(GradientMaterial()); },
+            {"SpriteGradient", "SpriteRenderer"}},
         RegistrationCase{
             "Sprite", [](auto& o) { o.template AddComponent<platform::SpriteRenderer>(); }, {"SpriteRenderer"}},
         RegistrationCase{"Trail",
@@ -221,7 +219,7 @@ TEST_F(SkinSetterTest, RendererModuleWritesItsOwnMaterialAndSpriteGradientItsEnd
   auto& mesh = ObjectWith<platform::MeshRenderer>("Mesh");
   mesh.GetComponent<platform::MeshRenderer>()->SetSharedMaterial(&shared);
   Hypercasual::Assistance::RendererExtensions::SkinSetBaseColorType(*mesh.GetComponent<platform::MeshRenderer>(),
-                                                                     ColorTag("Sky"));
+                                                                    ColorTag("Sky"));
   auto* renderer = mesh.GetComponent<platform::MeshRenderer>();
   EXPECT_TRUE(renderer->HasOwnMaterial());
   EXPECT_EQ(renderer->GetMaterial()->GetColor(platform::Material::BASE_COLOR), RED);
@@ -301,8 +299,8 @@ TEST_F(SkinSetterTest, FogTakesTheGradientAtItsRelativeHeight) {
 }
 
 TEST_F(SkinSetterTest, FogFollowingTheManagerBlendsWithoutShowingTheTargetFirst) {
-  blue->Gradients[0].gradient = std::make_shared<platform::Gradient>(
-      std::vector<platform::GradientColorKey>{{BLUE, 0}}, std::vector<platform::GradientAlphaKey>{});
+  blue->Gradients[0].gradient = std::make_shared<platform::Gradient>(std::vector<platform::GradientColorKey>{{BLUE, 0}},
+                                                                     std::vector<platform::GradientAlphaKey>{});
   auto& fog = world->CreateObject("Fog").AddComponent<SkinColorSetterFogBehaviour>();
   fog.FogCT = GradientTag("Fog");
   fog.followSkinChanges = true;

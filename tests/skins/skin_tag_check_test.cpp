@@ -28,9 +28,10 @@ TEST(SkinTagCheckTest, TheAssetCheckRefusesTagsTheCatalogueLacksOrFilesUnderAnot
   std::vector<std::string> messages;
   EXPECT_EQ(app::CheckAssets(folder.Root(), [&](const std::string& m) { messages.push_back(m); }), 1);
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], folder.Root() +
-                             "/parts/ground.template.json: Ground/Top: SkinSetter.skinSetterModuleRenderer.baseColorType: "
-                             "\"Trak\" is not a colour tag of the catalogue");
+  EXPECT_EQ(messages[0],
+            folder.Root() +
+                "/parts/ground.template.json: Ground/Top: SkinSetter.skinSetterModuleRenderer.baseColorType: "
+                "\"Trak\" is not a colour tag of the catalogue");
   EXPECT_EQ(messages[1], folder.Root() +
                              "/scenes/main.scene.json: Fog: SkinColorSetterFogBehaviour.FogCT: \"Track\" is not a "
                              "gradient tag of the catalogue (it is a colour tag)");

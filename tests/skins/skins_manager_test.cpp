@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SkinForLevelTest,
                                            LevelCase{3, 2, 6, 2}, LevelCase{3, 2, 7, 0}),
                          [](const ::testing::TestParamInfo<LevelCase>& param) {
                            const LevelCase& c = param.param;
-                           return std::to_string(c.skins) + "Skins" + std::to_string(c.levelsPerSkin) +
-                                  "PerSkinLevel" + std::to_string(c.level);
+                           return std::to_string(c.skins) + "Skins" + std::to_string(c.levelsPerSkin) + "PerSkinLevel" +
+                                  std::to_string(c.level);
                          });
 
 TEST_F(SkinsManagerTest, FirstFrameShowsTheStoredLevelsSkinWithoutAnimationAndFollowsLevelChanges) {

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -161,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"({"Colors":[{"SkinTag":)" + TAG + R"(,"Color":{"r":1e300,"g":0,"b":0,"a":1}}]})"},
                       HostileCase{"BadGradientMode", R"({"Colors":[],"Gradients":[{"SkinTag":)" + TAG +
                                                          R"(,"Gradient":{"colorKeys":[],"alphaKeys":[],"mode":9}}]})"},
-                      HostileCase{"SpriteNotARecord", R"({"Sprites":[{"SkinTag":)" + TAG + R"(,"Sprite":"/etc/passwd"}]})"}),
+                      HostileCase{"SpriteNotARecord",
+                                  R"({"Sprites":[{"SkinTag":)" + TAG + R"(,"Sprite":"/etc/passwd"}]})"}),
     [](const ::testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SkinsSerializeManagerTest, AbsentTextAndMissingMembersLeaveTheConstructedLists) {
