@@ -20,8 +20,8 @@ void MaterialColorizer::Colorize(Color32 color32, platform::SceneObject& object)
   if (!renderer) return;
   platform::Material* own = renderer->GetMaterial();
   if (!own) return;
-  own->SetColor(platform::Material::BASE_COLOR, platform::Color(color32.r / 255.0f, color32.g / 255.0f,
-                                                                 color32.b / 255.0f, color32.a / 255.0f));
+  own->SetColor(platform::Material::BASE_COLOR,
+                platform::Color(color32.r / 255.0f, color32.g / 255.0f, color32.b / 255.0f, color32.a / 255.0f));
 }
 
 }  // namespace Hypercasual::Core

@@ -122,7 +122,7 @@ void SkinColorSetterFogBehaviour::OnFirstFrame() {
   SkinsManager* manager = SkinsManager::Instance();
   if (!manager) return;
   manager->OnLerpingSkinChange.Subscribe(this, &SkinColorSetterFogBehaviour::ChangeSkin);
-  manager->OnActiveSkinChange.Subscribe(this, &SkinColorSetterFogBehaviour::ChangeSkin);
+  manager->OnActiveSkinChange.Subscribe(this, &SkinColorSetterFogBehaviour::OnActiveSkinChange);
   following_ = true;
   ChangeSkin(manager->ActiveSkin());
 }
@@ -131,14 +131,18 @@ void SkinColorSetterFogBehaviour::OnDestroyed() {
   if (!following_) return;
   if (SkinsManager* manager = SkinsManager::Instance()) {
     manager->OnLerpingSkinChange.Unsubscribe(this, &SkinColorSetterFogBehaviour::ChangeSkin);
-    manager->OnActiveSkinChange.Unsubscribe(this, &SkinColorSetterFogBehaviour::ChangeSkin);
+    manager->OnActiveSkinChange.Unsubscribe(this, &SkinColorSetterFogBehaviour::OnActiveSkinChange);
   }
+}
+
+void SkinColorSetterFogBehaviour::OnActiveSkinChange(Skin* skin) {
+  SkinsManager* manager = SkinsManager::Instance();
+  if (!manager || !manager->IsLerping()) ChangeSkin(skin);
 }
 
 void SkinColorSetterFogBehaviour::ChangeSkin(Skin* skin) {
   if (!skin) return;
-  platform::RenderSettings::Current().fogColor =
-      skin->GetGradient(FogCT)->Evaluate(1 - fogColorGradientRelativeHeight);
+  platform::RenderSettings::Current().fogColor = skin->GetGradient(FogCT)->Evaluate(1 - fogColorGradientRelativeHeight);
 }
 
 void SkinColorSetterFogBehaviour::Describe(platform::FieldVisitor& v) {

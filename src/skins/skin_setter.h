@@ -155,8 +155,9 @@ class SkinColorSetterFogBehaviour : public platform::Component {
   SkinTag FogCT = SkinTag::NotSetGradient;  // authored
   // Authored: where on the gradient the fog colour is read, 0 (bottom) to 1. Default 0.5.
   float fogColorGradientRelativeHeight = 0.5f;
-  // Authored: follow every step of the skins manager's animated changes
-  // (a scene's own wiring; off, only ChangeSkin writes the fog).
+  // Authored: follow the skins manager: every step of an animated change,
+  // and a change made at once (a scene's own wiring; off, only ChangeSkin
+  // writes the fog).
   bool followSkinChanges = false;
 
   void ChangeSkin(Skin* skin);
@@ -169,6 +170,10 @@ class SkinColorSetterFogBehaviour : public platform::Component {
   void OnDestroyed() override;
 
  private:
+  // A change that animates is followed through its blends alone, so the
+  // target's colour never shows for a frame before the blend begins.
+  void OnActiveSkinChange(Skin* skin);
+
   bool following_ = false;
 };
 

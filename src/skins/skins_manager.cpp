@@ -93,9 +93,8 @@ Skin* SkinsManager::Adopt(std::unique_ptr<Skin> skin) {
 
 void SkinsManager::OnFirstFrame() {
   if (levelsPerSkin < 1) {
-    platform::Log::Warning(Owner().Path() + ": SkinsManager.levelsPerSkin is " + std::to_string(levelsPerSkin) +
-                               "; it counts as 1",
-                           this);
+    platform::Log::Warning(
+        Owner().Path() + ": SkinsManager.levelsPerSkin is " + std::to_string(levelsPerSkin) + "; it counts as 1", this);
   }
   if (skins.empty()) return;
   LevelManager* levels = LevelManager::Instance();
@@ -109,7 +108,8 @@ void SkinsManager::OnDestroyed() {
   SceneSingleton::OnDestroyed();
   // The level manager may outlive this one; it must not call a destroyed manager.
   if (following_) {
-    if (LevelManager* levels = LevelManager::Instance()) levels->OnLevelChange().Unsubscribe(this, &SkinsManager::FollowLevel);
+    if (LevelManager* levels = LevelManager::Instance())
+      levels->OnLevelChange().Unsubscribe(this, &SkinsManager::FollowLevel);
   }
 }
 

@@ -46,6 +46,8 @@ class SkinsManager : public SceneSingleton<SkinsManager> {
   std::vector<platform::Handle<Skin>>& SkinsInPlace() { return skins; }
   float LerpTime() const { return lerpTime; }
   Skin* LerpingSkin() const { return lerpingSkin_.get(); }
+  // Whether an animated change is under way (its blends are still to come).
+  bool IsLerping() const { return skinLerpProcess.Running(); }
   int LevelsPerSkin() const { return levelsPerSkin; }
   void SetLevelsPerSkin(int value) { levelsPerSkin = value; }
   int SelectedSkinIndex() const { return selectedSkinIndex; }

@@ -231,8 +231,7 @@ bool SkinsSerializeManager::SkinFromJson(const std::string& text, Skin& skin, st
       const std::string at = "Gradients[" + std::to_string(i) + "]";
       SkinGradient e;
       e.gradient = std::make_shared<platform::Gradient>();
-      if (r.Members(list[i], {"SkinTag", "Gradient"}, at) &&
-          r.Tag(list[i]["SkinTag"], e.skinTag, at + ".SkinTag") &&
+      if (r.Members(list[i], {"SkinTag", "Gradient"}, at) && r.Tag(list[i]["SkinTag"], e.skinTag, at + ".SkinTag") &&
           r.GradientValue(list[i]["Gradient"], *e.gradient, at + ".Gradient"))
         gradients.push_back(e);
     }

@@ -1,6 +1,7 @@
 // Skins and the tag catalogue as files: what reads, and what is refused.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/register_types.h"
@@ -62,7 +63,8 @@ TEST_F(SkinAssetsTest, ASkinReadsInCatalogueOrderWithIdsComputed) {
   const std::string sky = std::to_string(SkinTag::HashOf("Sky"));
   WriteSkin(R"({"SkinTag": {"name": "Track", "skinTagType": "Color"}, "Color": "#336699"},
                {"SkinTag": {"name": "Button"}, "Color": [1, 1, 0]},
-               {"SkinTag": {"name": "Sky", "id": )" + sky + R"(, "skinTagType": 1}, "Color": "#FFFFFF"})");
+               {"SkinTag": {"name": "Sky", "id": )" +
+            sky + R"(, "skinTagType": 1}, "Color": "#FFFFFF"})");
   EXPECT_EQ(Load(), "");
   EXPECT_EQ(colorNames, "Sky Track Button ");
   EXPECT_NEAR(track.g, 0x66 / 255.0f, 1e-6f);
@@ -73,6 +75,7 @@ struct RefusedCase {
   std::string colors;
   std::string message;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class SkinAssetRefusalTest : public SkinAssetsTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -90,15 +93,16 @@ const std::string BUTTON = R"({"SkinTag": {"name": "Button"}, "Color": "#FFFFFF"
 INSTANTIATE_TEST_SUITE_P(
     Table, SkinAssetRefusalTest,
     ::testing::Values(
-        RefusedCase{"UnknownTag", SKY + "," + TRACK + "," + BUTTON +
-                                      R"(, {"SkinTag": {"name": "Trak", "skinTagType": "Color"}, "Color": "#000000"})",
-                    "Colors[3].SkinTag: \"Trak\" is not a colour tag of the catalogue"},
-        RefusedCase{"WrongKind",
-                    SKY + "," + BUTTON + R"(, {"SkinTag": {"name": "Track", "skinTagType": "Sprite"}, "Color": "#000000"})",
-                    "Colors[2].SkinTag: \"Track\" is a sprite tag, not a colour tag"},
-        RefusedCase{"GradientTagAmongColours",
+        RefusedCase{"UnknownTag",
                     SKY + "," + TRACK + "," + BUTTON +
-                        R"(, {"SkinTag": {"name": "FogGradient"}, "Color": "#000000"})",
+                        R"(, {"SkinTag": {"name": "Trak", "skinTagType": "Color"}, "Color": "#000000"})",
+                    "Colors[3].SkinTag: \"Trak\" is not a colour tag of the catalogue"},
+        RefusedCase{
+            "WrongKind",
+            SKY + "," + BUTTON + R"(, {"SkinTag": {"name": "Track", "skinTagType": "Sprite"}, "Color": "#000000"})",
+            "Colors[2].SkinTag: \"Track\" is a sprite tag, not a colour tag"},
+        RefusedCase{"GradientTagAmongColours",
+                    SKY + "," + TRACK + "," + BUTTON + R"(, {"SkinTag": {"name": "FogGradient"}, "Color": "#000000"})",
                     "(it is a gradient tag)"},
         RefusedCase{"MissingEntry", SKY + "," + TRACK, "Colors: no entry for the colour tag \"Button\""},
         RefusedCase{"IdNotOfTheName",

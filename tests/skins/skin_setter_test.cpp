@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,7 @@ struct RegistrationCase {
   std::function<void(platform::SceneObject&)> build;
   std::vector<std::string> kinds;
 };
+void PrintTo(const RegistrationCase& c, std::ostream* os) { *os << c.name; }
 
 class SkinSetterRegistrationTest : public SkinSetterTest, public ::testing::WithParamInterface<RegistrationCase> {};
 
@@ -114,11 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          {"ParticleSystem", "Renderer"}},
         RegistrationCase{"Mesh", [](auto& o) { o.template AddComponent<platform::MeshRenderer>(); }, {"Renderer"}},
-        RegistrationCase{"GradientSprite",
-                         [](auto& o) {
-                           o.template AddComponent<platform::SpriteRenderer>().SetSharedMaterial(GradientMaterial());
-                         },
-                         {"SpriteGradient", "SpriteRenderer"}},
+        RegistrationCase{
+            "GradientSprite",
+            [](auto& o) { o.template AddComponent<platform::SpriteRenderer>().SetSharedMaterial(GradientMaterial()); },
+            {"SpriteGradient", "SpriteRenderer"}},
         RegistrationCase{
             "Sprite", [](auto& o) { o.template AddComponent<platform::SpriteRenderer>(); }, {"SpriteRenderer"}},
         RegistrationCase{"Trail",
@@ -218,7 +219,7 @@ TEST_F(SkinSetterTest, RendererModuleWritesItsOwnMaterialAndSpriteGradientItsEnd
   auto& mesh = ObjectWith<platform::MeshRenderer>("Mesh");
   mesh.GetComponent<platform::MeshRenderer>()->SetSharedMaterial(&shared);
   Hypercasual::Assistance::RendererExtensions::SkinSetBaseColorType(*mesh.GetComponent<platform::MeshRenderer>(),
-                                                                     ColorTag("Sky"));
+                                                                    ColorTag("Sky"));
   auto* renderer = mesh.GetComponent<platform::MeshRenderer>();
   EXPECT_TRUE(renderer->HasOwnMaterial());
   EXPECT_EQ(renderer->GetMaterial()->GetColor(platform::Material::BASE_COLOR), RED);
@@ -295,6 +296,26 @@ TEST_F(SkinSetterTest, FogTakesTheGradientAtItsRelativeHeight) {
   EXPECT_EQ(platform::RenderSettings::Current().fogColor, RED) << "height 1 reads the gradient at 0";
   fog.ChangeSkin(nullptr);
   EXPECT_EQ(platform::RenderSettings::Current().fogColor, RED);
+}
+
+TEST_F(SkinSetterTest, FogFollowingTheManagerBlendsWithoutShowingTheTargetFirst) {
+  blue->Gradients[0].gradient = std::make_shared<platform::Gradient>(std::vector<platform::GradientColorKey>{{BLUE, 0}},
+                                                                     std::vector<platform::GradientAlphaKey>{});
+  auto& fog = world->CreateObject("Fog").AddComponent<SkinColorSetterFogBehaviour>();
+  fog.FogCT = GradientTag("Fog");
+  fog.followSkinChanges = true;
+  Frame();
+  const Color start = platform::RenderSettings::Current().fogColor;
+  EXPECT_NEAR(start.g, 0.5f, 1e-5f) << "the active skin at the first frame";
+  manager->ChangeSkin(1);
+  EXPECT_EQ(platform::RenderSettings::Current().fogColor, start) << "the blend starts at the old skin";
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_LT(platform::RenderSettings::Current().fogColor.g, start.g);
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(platform::RenderSettings::Current().fogColor, BLUE);
+  manager->SetLerpTime(0);
+  manager->ChangeSkin(0);
+  EXPECT_NEAR(platform::RenderSettings::Current().fogColor.g, 0.5f, 1e-5f) << "a change at once";
 }
 
 TEST_F(SkinSetterTest, ModulesAddedAfterTheFirstFrameFollowNoEvents) {

@@ -87,11 +87,11 @@ class SkinLerpTest : public ::testing::Test {
     catalogue = Catalogue({"Sky", "Track"}, {"Fog"}, {"Logo"});
     a = Painted(*catalogue, {Color(0, 0, 0, 1), Color(1, 0, 0, 0.5f)});
     b = Painted(*catalogue, {Color(1, 1, 1, 1), Color(0, 0, 1, 1)});
-    a->Gradients[0].gradient = std::make_shared<Gradient>(
-        std::vector<platform::GradientColorKey>{{Color(1, 0, 0), 0}, {Color(0, 0, 1), 1}},
-        std::vector<platform::GradientAlphaKey>{{0.2f, 0}, {0.2f, 1}});
-    b->Gradients[0].gradient = std::make_shared<Gradient>(
-        std::vector<platform::GradientColorKey>{{Color(0, 1, 0), 0}}, std::vector<platform::GradientAlphaKey>{});
+    a->Gradients[0].gradient =
+        std::make_shared<Gradient>(std::vector<platform::GradientColorKey>{{Color(1, 0, 0), 0}, {Color(0, 0, 1), 1}},
+                                   std::vector<platform::GradientAlphaKey>{{0.2f, 0}, {0.2f, 1}});
+    b->Gradients[0].gradient = std::make_shared<Gradient>(std::vector<platform::GradientColorKey>{{Color(0, 1, 0), 0}},
+                                                          std::vector<platform::GradientAlphaKey>{});
   }
   std::unique_ptr<SkinsTagManager> catalogue;
   std::unique_ptr<Skin> a, b;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ class SkinsManagerTest : public ::testing::Test {
 struct LevelCase {
   int skins, levelsPerSkin, level, expected;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.skins << " skins, " << c.levelsPerSkin << " a skin, level " << c.level;
+}
 
 class SkinForLevelTest : public SkinsManagerTest, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -81,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SkinForLevelTest,
                                            LevelCase{3, 2, 6, 2}, LevelCase{3, 2, 7, 0}),
                          [](const ::testing::TestParamInfo<LevelCase>& param) {
                            const LevelCase& c = param.param;
-                           return std::to_string(c.skins) + "Skins" + std::to_string(c.levelsPerSkin) +
-                                  "PerSkinLevel" + std::to_string(c.level);
+                           return std::to_string(c.skins) + "Skins" + std::to_string(c.levelsPerSkin) + "PerSkinLevel" +
+                                  std::to_string(c.level);
                          });
 
 TEST_F(SkinsManagerTest, FirstFrameShowsTheStoredLevelsSkinWithoutAnimationAndFollowsLevelChanges) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ struct HostileCase {
   const char* name;
   std::string text;
 };
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredSkinRefusalTest : public SkinsSerializeManagerTest, public ::testing::WithParamInterface<HostileCase> {};
 
@@ -158,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"({"Colors":[{"SkinTag":)" + TAG + R"(,"Color":{"r":1e300,"g":0,"b":0,"a":1}}]})"},
                       HostileCase{"BadGradientMode", R"({"Colors":[],"Gradients":[{"SkinTag":)" + TAG +
                                                          R"(,"Gradient":{"colorKeys":[],"alphaKeys":[],"mode":9}}]})"},
-                      HostileCase{"SpriteNotARecord", R"({"Sprites":[{"SkinTag":)" + TAG + R"(,"Sprite":"/etc/passwd"}]})"}),
+                      HostileCase{"SpriteNotARecord",
+                                  R"({"Sprites":[{"SkinTag":)" + TAG + R"(,"Sprite":"/etc/passwd"}]})"}),
     [](const ::testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SkinsSerializeManagerTest, AbsentTextAndMissingMembersLeaveTheConstructedLists) {
