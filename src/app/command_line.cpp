@@ -31,7 +31,8 @@ std::string UsageText() {
          "  --summary             one JSON line per completed level on standard output\n"
          "  --screenshot FILE     window: write a PNG after --frames N frames, then quit\n"
          "  --frames N            frames before the screenshot\n"
-         "  --check-assets        check every asset file; exit 1 with the faults if any\n"
+         "  --check-assets        check every asset file and what the game needs of them;\n"
+         "                        exit 1 with the faults if any\n"
          "  --version             print the version\n"
          "  --help                print this text\n";
 }
