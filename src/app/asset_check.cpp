@@ -18,6 +18,7 @@
 #include "generation/level_provider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "ui/lose_panel.h"
 #include "ui/start_panel.h"
 #include "ui/win_panel.h"
@@ -130,6 +131,11 @@ class Contract {
       const std::string at = file + ": " + bots->Owner().Path() + ": BotBehaviour.";
       if (!bots->spawnPointBot) Add(at + "spawnPointBot is not set");
       Character(bots->botTemplate.Get(), at + "botTemplate");
+    }
+    // The finger reaches the track through the camera's rays.
+    if (!level->GetComponentInChildren<platform::Camera>(true) &&
+        !(scene_ && scene_->GetComponentInChildren<platform::Camera>(true))) {
+      Add(file + ": neither the level nor the main scene has a Camera; the finger could not steer the crowd");
     }
     if (log) {
       const std::string at = file + ": " + log->Owner().Path() + ": the log";

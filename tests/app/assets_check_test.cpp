@@ -190,6 +190,19 @@ const ContractCase CONTRACT_CASES[] = {
        EditLevelOne(t, [](Json& l) { (*GameContractTest::Child(l, "PlayerSpawner"))["components"][0].erase("log"); });
      },
      "LevelBehaviour.log is not set"},
+    {"LevelWithoutItsCamera",
+     [](GameContractTest& t) {
+       EditLevelOne(t, [](Json& l) {
+         Json& children = l["children"];
+         for (auto it = children.begin(); it != children.end(); ++it) {
+           if (it->value("name", "") == "CameraRig") {
+             children.erase(it);
+             break;
+           }
+         }
+       });
+     },
+     "level_01.template.json: neither the level nor the main scene has a Camera"},
     {"LevelWithoutTheBotsFlag",
      [](GameContractTest& t) { EditLevelOne(t, [](Json& l) { (*GameContractTest::Child(l, "BotsFlag"))["tag"] = "Untagged"; }); },
      "level_01.template.json: the level has no object tagged \"FinishFlagBot\""},
