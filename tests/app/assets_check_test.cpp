@@ -257,6 +257,8 @@ TEST_F(BrokenAssetsTest, NoRouteLeadsOutOfTheAssetsFolder) {
   EXPECT_FALSE(assets.SaveTemplate(*log, "linked/written.template.json", &error));
   EXPECT_FALSE(fs::exists(outside.PathOf("more/written.template.json")));
   EXPECT_FALSE(assets.SaveTemplate(*log, "../written.template.json", &error));
+  EXPECT_TRUE(assets.SaveTemplate(*log, "written.template.json", &error)) << error;
+  EXPECT_TRUE(assets.SaveTemplate(*log, "inside/written.template.json", &error)) << error;
 
   std::vector<std::string> reported = Check();
   EXPECT_EQ(reported, (std::vector<std::string>{
