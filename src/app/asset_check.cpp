@@ -21,6 +21,7 @@
 #include "platform/asset_database.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "skins/skin_tag_check.h"
 #include "skins/skins_manager.h"
 #include "ui/lose_panel.h"
@@ -135,6 +136,11 @@ class Contract {
       const std::string at = file + ": " + bots->Owner().Path() + ": BotBehaviour.";
       if (!bots->spawnPointBot) Add(at + "spawnPointBot is not set");
       Character(bots->botTemplate.Get(), at + "botTemplate");
+    }
+    // The finger reaches the track through the camera's rays.
+    if (!level->GetComponentInChildren<platform::Camera>(true) &&
+        !(scene_ && scene_->GetComponentInChildren<platform::Camera>(true))) {
+      Add(file + ": neither the level nor the main scene has a Camera; the finger could not steer the crowd");
     }
     if (log) {
       const std::string at = file + ": " + log->Owner().Path() + ": the log";

@@ -45,7 +45,8 @@ std::string UsageText() {
          "  --hold-dev-toggles    hold each hidden developer toggle once (shows the log\n"
          "                        console and the performance overlay)\n"
          "  --audio-out FILE      headless: write the run's sound to a WAV file\n"
-         "  --check-assets        check every asset file; exit 1 with the faults if any\n"
+         "  --check-assets        check every asset file and what the game needs of them;\n"
+         "                        exit 1 with the faults if any\n"
          "  --version             print the version\n"
          "  --help                print this text\n";
 }

@@ -41,15 +41,16 @@ std::string GameSession::ScenePath(const std::string& sceneName) {
 }
 
 GameSession::GameSession(const Options& options, bool usePlayerFile) : scenePath_(ScenePath(options.sceneName)) {
-  if (!options.prefsPath.empty() && !platform::PreferenceStore::UsablePath(options.prefsPath, prefsProblem_)) {
-    prefs_ = std::make_shared<platform::PreferenceStore>();
-  } else if (!options.prefsPath.empty()) {
-    prefs_ = std::make_shared<platform::PreferenceStore>(options.prefsPath);
-  } else if (usePlayerFile) {
-    prefs_ = std::make_shared<platform::PreferenceStore>(platform::PreferenceStore::DefaultPath());
-  } else {
-    prefs_ = std::make_shared<platform::PreferenceStore>();
+  std::filesystem::path prefsPath = options.prefsPath;
+  if (prefsPath.empty() && usePlayerFile) prefsPath = platform::PreferenceStore::DefaultPath();
+  // Only a file (or nothing yet) is used: a directory, a pipe or a device is
+  // refused at Start, before anything reads it.
+  if (!prefsPath.empty() && !platform::PreferenceStore::UsablePath(prefsPath, prefsProblem_)) {
+    if (!options.prefsPath.empty()) prefsProblem_ = "--prefs: " + prefsProblem_;
+    prefsPath.clear();
   }
+  prefs_ = prefsPath.empty() ? std::make_shared<platform::PreferenceStore>()
+                             : std::make_shared<platform::PreferenceStore>(prefsPath);
   platform::WorldSettings settings;
   settings.preferences = prefs_;
   settings.seed = options.seed;
@@ -67,7 +68,7 @@ GameSession::~GameSession() {
 
 bool GameSession::Start(std::string& error) {
   if (!prefsProblem_.empty()) {
-    error = "--prefs: " + prefsProblem_;
+    error = prefsProblem_;
     return false;
   }
   if (assets_.Root().empty()) {

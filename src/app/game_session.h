@@ -41,7 +41,7 @@ class GameSession {
   std::shared_ptr<platform::PreferenceStore> prefs_;
   std::unique_ptr<platform::World> world_;
   platform::AssetDatabase assets_;
-  std::string prefsProblem_;  // --prefs named something that is not a file
+  std::string prefsProblem_;  // the preference path is not a file
   std::string scenePath_;
 };
 

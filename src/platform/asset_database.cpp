@@ -107,8 +107,7 @@ bool AssetDatabase::InsideRoot(const std::string& fileName) {
   fs::path real = fs::canonical(fileName, ec);
   if (ec) return false;
   const fs::path root(realRoot_);
-  auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-  return r == root.end() && f != real.end();
+  return std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first == root.end();
 }
 
 void AssetDatabase::Clear() {

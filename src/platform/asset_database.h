@@ -102,8 +102,8 @@ class AssetDatabase final : public AssetSource {
   bool SaveData(DataAsset& asset, const std::string& path, std::string* error = nullptr);
 
   bool IsLoaded(const std::string& path) const;
-  // True when `fileName` (an existing file or folder under the root), with
-  // every link on its way resolved, lies inside the root folder.
+  // True when `fileName` (an existing file or folder), with every link on its
+  // way resolved, is the root folder or lies inside it.
   bool InsideRoot(const std::string& fileName);
   // "<root>/<path>", as messages name files.
   std::string FileName(const std::string& path) const;

@@ -209,6 +209,19 @@ const ContractCase CONTRACT_CASES[] = {
        EditLevelOne(t, [](Json& l) { (*GameContractTest::Child(l, "PlayerSpawner"))["components"][0].erase("log"); });
      },
      "LevelBehaviour.log is not set"},
+    {"LevelWithoutItsCamera",
+     [](GameContractTest& t) {
+       EditLevelOne(t, [](Json& l) {
+         Json& children = l["children"];
+         for (auto it = children.begin(); it != children.end(); ++it) {
+           if (it->value("name", "") == "CameraRig") {
+             children.erase(it);
+             break;
+           }
+         }
+       });
+     },
+     "level_01.template.json: neither the level nor the main scene has a Camera"},
     {"LevelWithoutTheBotsFlag",
      [](GameContractTest& t) { EditLevelOne(t, [](Json& l) { (*GameContractTest::Child(l, "BotsFlag"))["tag"] = "Untagged"; }); },
      "level_01.template.json: the level has no object tagged \"FinishFlagBot\""},
@@ -263,6 +276,8 @@ TEST_F(BrokenAssetsTest, NoRouteLeadsOutOfTheAssetsFolder) {
   EXPECT_FALSE(assets.SaveTemplate(*log, "linked/written.template.json", &error));
   EXPECT_FALSE(fs::exists(outside.PathOf("more/written.template.json")));
   EXPECT_FALSE(assets.SaveTemplate(*log, "../written.template.json", &error));
+  EXPECT_TRUE(assets.SaveTemplate(*log, "written.template.json", &error)) << error;
+  EXPECT_TRUE(assets.SaveTemplate(*log, "inside/written.template.json", &error)) << error;
 
   std::vector<std::string> reported = Check();
   EXPECT_EQ(reported, (std::vector<std::string>{

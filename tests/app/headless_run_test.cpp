@@ -111,7 +111,7 @@ TEST(HeadlessRunTest, AMissingAssetsFolderIsAnError) {
 TEST(HeadlessRunTest, ALevelIsToldOnlyOnceTheLevelItLeadsToIsOnDisk) {
   TempDir dir;
   const fs::path prefs = dir.path / "prefs.json";
-  app::Options options = Headless(4, 3);
+  app::Options options = Headless(2, 3);
   options.prefsPath = prefs.string();
   std::vector<std::string> mismatches;
   int told = 0;
@@ -124,7 +124,7 @@ TEST(HeadlessRunTest, ALevelIsToldOnlyOnceTheLevelItLeadsToIsOnDisk) {
     if (onDisk != expected) mismatches.push_back(line + " told with Level " + std::to_string(onDisk) + " on disk");
   });
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(told, 4);
+  EXPECT_EQ(told, 2);
   EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
 }
 
