@@ -7,6 +7,7 @@
 #include "app/game_runs.h"
 #include "app/game_session.h"
 #include "logjam/config.h"
+#include "platform/web/browser.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -36,5 +37,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
-  return options.headless ? app::RunHeadless(options, print) : app::RunWindowed(options, print);
+  if (!options.headless) return app::RunWindowed(options, print);
+  int code = app::RunHeadless(options, print);
+  platform::web::NotifyPage("exit", std::to_string(code));
+  return code;
 }
