@@ -33,3 +33,12 @@ add_custom_target(logjam_page ALL
   DEPENDS ${web_page_files}
   COMMENT "Copying the page")
 add_dependencies(logjam logjam_page)
+
+# The battle frame benchmark in wasm, run by node on the real file system
+# (scripts/bench compares it with the native one).
+add_executable(battle_frame ${CMAKE_SOURCE_DIR}/bench/battle_frame_main.cpp ${CMAKE_SOURCE_DIR}/bench/battle_fixture.cpp)
+target_compile_definitions(battle_frame PRIVATE LOGJAM_BENCH_PLAIN=1)
+target_include_directories(battle_frame PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_link_libraries(battle_frame PRIVATE logjam_app logjam_warnings PkgConfig::BULLET)
+target_link_options(battle_frame PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+set_target_properties(battle_frame PROPERTIES SUFFIX ".js" EXCLUDE_FROM_ALL ON)
