@@ -158,6 +158,8 @@ def main():
     parser.add_argument("--shot", type=int, default=900, help="frame of the battle screenshot")
     parser.add_argument("--scale", type=float, default=1, help="device pixel ratio")
     parser.add_argument("--frames", type=int, default=16, help="frames of 1/60 s per animation frame")
+    parser.add_argument("--first-frame", type=int, default=0, metavar="RUNS",
+                        help="only time load to first frame, best of RUNS page loads")
     parser.add_argument("--native", help="the native program, for the headless run's lines")
     args = parser.parse_args()
 
@@ -205,6 +207,23 @@ def main():
                 browser.wait()
             shutil.rmtree(profile, ignore_errors=True)
         return exits + [None] * (len(visits) - len(exits))
+
+    if args.first_frame:
+        # Load to first frame, fresh profile each time (nothing cached): best of the runs.
+        best = None
+        for run in range(args.first_frame):
+            visit = "f%d" % run
+            visit_page("report=1&shot=1&visit=%s" % visit, [visit])
+            first = reports.of(visit, "first-frame")
+            if first and (best is None or float(first[0]) < best):
+                best = float(first[0])
+        server.shutdown()
+        log.close()
+        if best is None:
+            print("web check: the page showed no first frame (see %s)" % log.name, file=sys.stderr)
+            return 1
+        print(json.dumps({"firstFrameMs": round(best, 1)}))
+        return 0
 
     common = "autoplay=1&summary=1&report=1&levels=%d&seed=%d" % (args.levels, args.seed)
     # The same game without a window, in the page: the lines it prints are the window's.
