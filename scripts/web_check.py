@@ -114,6 +114,22 @@ def make_handler(page_dir, reports):
             self.send_header("Cache-Control", "no-store")
             super().end_headers()
 
+        def do_GET(self):
+            # The test's own page (never part of the game): puts a value in
+            # the page's storage, then goes on to the game.
+            if self.path.startswith("/plant?"):
+                params = urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query)
+                script = "localStorage.setItem(%s, %s); location.replace(%s);" % (
+                    json.dumps(params["key"][0]), json.dumps(params["value"][0]), json.dumps(params["next"][0]))
+                body = ("<!doctype html><script>%s</script>" % script).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+                return
+            super().do_GET()
+
         def do_POST(self):
             parts = self.path.split("?")[0].split("/")
             if len(parts) != 3 or parts[1] != "report":
@@ -145,6 +161,8 @@ def summaries(lines):
     return out
 
 
+# Where the page's preference file is kept in the browser's storage.
+PREFS_KEY = "logjam:/home/web_user/.local/share/logjam/prefs.json"
 SUMMARY_KEYS = {"level", "template", "result", "seconds", "playerCharacters", "botCharacters", "merges", "splits", "falls"}
 
 
@@ -183,9 +201,12 @@ def main():
     log = open(os.path.join(args.out_dir, "chromium.log"), "w")
 
     def visit_page(query, visits):
+        return visit_page_at("/index.html?" + query, visits)
+
+    def visit_page_at(path, visits):
         """Opens the page in a fresh browser profile and waits for each visit's exit report."""
         profile = tempfile.mkdtemp(prefix="logjam-chromium-")
-        url = "http://127.0.0.1:%d/index.html?%s" % (port, query)
+        url = "http://127.0.0.1:%d%s" % (port, path)
         browser = subprocess.Popen(chromium_command(chromium, profile, url, 360, 640, args.scale), stdout=log, stderr=log,
                                    start_new_session=True)
         exits = []
@@ -231,14 +252,38 @@ def main():
     # The window, its battle on a phone-sized canvas; then the same page again.
     exit1, exit2 = visit_page(common + "&shot=%d&frames=%d&canvas=540x960&then=reload&visit=1" % (args.shot, args.frames),
                               ["1", "2"])
+    # A preference file the page cannot use: reported by name, kept aside, and play goes on.
+    corrupt_value = "{ this is not a preference file"
+    next_url = "/index.html?report=1&shot=1&visit=c"
+    (exit_corrupt,) = visit_page_at("/plant?" + urllib.parse.urlencode(
+        {"key": PREFS_KEY, "value": corrupt_value, "next": next_url}), ["c"])
     server.shutdown()
     log.close()
     log_path = log.name
+    if exit_corrupt != "0":
+        failures.append("with an unusable stored preference file the page %s" %
+                        ("ended with code " + exit_corrupt if exit_corrupt else "did not start"))
+    else:
+        warned = [line for line in reports.of("c", "error-line") if "is unusable" in line]
+        stored_c = reports.of("c", "storage")
+        kept = {}
+        if stored_c:
+            try:
+                kept = json.loads(stored_c[-1])
+            except ValueError:
+                pass
+        aside = [k for k, v in kept.items() if k.startswith(PREFS_KEY + ".") and v == corrupt_value]
+        if not warned:
+            failures.append("the unusable stored preference file was not reported")
+        elif not aside:
+            failures.append("the unusable stored preference file was not kept aside: %s" % sorted(kept))
+        else:
+            print("web check: an unusable stored preference file is reported and kept aside as %s" % aside[0])
     elapsed = time.monotonic() - started
 
     if exit_headless != "0":
         failures.append("the page's headless run %s" % ("ended with code " + exit_headless if exit_headless else "did not finish"))
-    for visit in ("h", "1", "2"):
+    for visit in ("h", "1", "2", "c"):
         for line in reports.of(visit, "abort"):
             failures.append("visit %s stopped: %s" % (visit, line))
     if exit1 is None:
@@ -283,7 +328,7 @@ def main():
     if stored:
         try:
             items = json.loads(stored[-1])
-            prefs = [json.loads(v) for k, v in items.items() if k.startswith("logjam:") and k.endswith("prefs.json")]
+            prefs = [json.loads(v) for k, v in items.items() if k == PREFS_KEY]
             if prefs:
                 level_after = prefs[0].get("ints", {}).get("Level")
         except ValueError:
