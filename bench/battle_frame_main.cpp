@@ -1,7 +1,8 @@
 // The battle frame of BM_BattleFrame as a plain program, built both natively
 // and for WebAssembly (run by node) so that scripts/bench compares the two in
 // one run: the busiest catalogue level, crowds kept at 50 players and 21
-// bots, each World::Frame(1/60) timed alone. Prints one JSON line:
+// bots, each World::Frame(1/60) timed alone after 300 untimed ones (for
+// both builds alike). Prints one JSON line:
 // {"median_ms": ..., "p99_ms": ..., "frames": ...}.
 //
 //   battle_frame [FRAMES]
@@ -14,6 +15,8 @@
 #include "platform/log.h"
 #include "platform/world.h"
 
+constexpr int WARM_UP_FRAMES = 300;
+
 int main(int argc, char** argv) {
   int frames = argc > 1 ? std::atoi(argv[1]) : 600;
   if (frames < 1 || frames > 100000) {
@@ -24,6 +27,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<bench::Battle> battle;
   std::vector<double> times;
   int restarts = 0;
+  // Untimed frames first: a wasm engine compiles hot code again, optimised, after it has run a while.
+  int warmUp = WARM_UP_FRAMES;
   while (static_cast<int>(times.size()) < frames) {
     if (!battle || !battle->Playing()) {
       if (battle) ++restarts;
@@ -37,6 +42,10 @@ int main(int argc, char** argv) {
     battle->TopUp(50, 21);
     bench::Clock::time_point t0 = bench::Clock::now();
     battle->world().Frame(bench::FRAME);
+    if (warmUp > 0) {
+      --warmUp;
+      continue;
+    }
     times.push_back(bench::Seconds(bench::Clock::now() - t0) * 1e3);
   }
   std::printf("{\"median_ms\": %.4f, \"p99_ms\": %.4f, \"frames\": %d, \"restarts\": %d}\n",
