@@ -45,6 +45,10 @@ foreach(dep bullet sdl2)
   if(FETCHCONTENT_SOURCE_DIR_${DEP} AND NOT EXISTS "${FETCHCONTENT_SOURCE_DIR_${DEP}}")
     message(FATAL_ERROR "FETCHCONTENT_SOURCE_DIR_${DEP} is ${FETCHCONTENT_SOURCE_DIR_${DEP}}, which does not exist")
   endif()
+  if(NOT FETCHCONTENT_SOURCE_DIR_${DEP})
+    message(STATUS "${dep}: no local copy in ${third_party}; downloading the release (offline, set LOGJAM_THIRD_PARTY "
+                   "or FETCHCONTENT_SOURCE_DIR_${DEP} to a folder of its sources)")
+  endif()
 endforeach()
 
 # Bullet: its three amalgamated units, single precision, as the desktop's package is.
