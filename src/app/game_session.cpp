@@ -29,6 +29,17 @@ std::string FindAssetsFolder(const std::string& explicitPath) {
     fs::path candidate = folder / "assets";
     if (fs::is_directory(candidate, ec)) return candidate.string();
   }
+#ifdef LOGJAM_INSTALLED_ASSETS
+  // Installed: <prefix>/bin/logjam finds <prefix>/share/logjam/assets.
+  if (!ProgramFolder().empty()) {
+    fs::path installed = ProgramFolder() / LOGJAM_INSTALLED_ASSETS;
+    if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
+  }
+#endif
+#if defined(__EMSCRIPTEN__)
+  // The page packs them at the root of its file system.
+  if (fs::is_directory("/assets", ec)) return "/assets";
+#endif
 #ifdef LOGJAM_SOURCE_DIR
   fs::path source = fs::path(LOGJAM_SOURCE_DIR) / "assets";
   if (fs::is_directory(source, ec)) return source.string();

@@ -8,6 +8,7 @@
 #include "app/game_runs.h"
 #include "app/game_session.h"
 #include "logjam/config.h"
+#include "platform/web/browser.h"
 
 namespace app {
 namespace {
@@ -39,7 +40,10 @@ int Run(const std::vector<std::string>& args) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
-  return options.headless ? RunHeadless(options, print) : RunWindowed(options, print);
+  if (!options.headless) return RunWindowed(options, print);
+  int code = RunHeadless(options, print);
+  platform::web::NotifyPage("exit", std::to_string(code));
+  return code;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "platform/json_text.h"
 #include "platform/log.h"
+#include "platform/web/browser.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -235,8 +236,30 @@ bool SyncDirectory(const fs::path& dir, int& err) {
 
 PreferenceStore::PreferenceStore() = default;
 
+namespace {
+
+// The browser's key for the file at `path`. In the browser the file lives in
+// the page's memory; this copy is what outlasts the tab.
+std::string BrowserKey(const fs::path& path) { return "logjam:" + path.string(); }
+
+// Puts the browser's copy of the file back in place before it is read.
+void RestoreFromBrowser(const fs::path& path) {
+  std::string text;
+  if (!web::InBrowser() || !web::StorageGet(BrowserKey(path), text)) return;
+  std::error_code ec;
+  if (!path.parent_path().empty()) fs::create_directories(path.parent_path(), ec);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+}  // namespace
+
 PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(path)) {
-  if (!path_.empty()) Load();
+  if (path_.empty()) return;
+  RestoreFromBrowser(path_);
+  Load();
 }
 
 PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept { *this = std::move(other); }
@@ -427,6 +450,12 @@ void PreferenceStore::SetAside(const std::string& problem) {
   }
   int ignored = 0;
   SyncDirectory(path_.parent_path(), ignored);
+  if (web::InBrowser()) {
+    // The unusable text is kept under the new name, as the file is.
+    std::string text;
+    if (web::StorageGet(BrowserKey(path_), text)) web::StorageSet(BrowserKey(target), text);
+    web::StorageRemove(BrowserKey(path_));
+  }
   Log::Warning(head + "Moved it to " + QuotedPath(target) + "; continuing from defaults");
 }
 
@@ -483,6 +512,11 @@ bool PreferenceStore::WriteFile(std::string& error) const {
   if (!SyncDirectory(dir, err)) {
     // The new file is in place but may not survive a power cut yet; retry.
     error = "could not sync the directory " + QuotedPath(dir) + " (" + ErrnoText(err) + ")";
+    return false;
+  }
+  // Stored synchronously, so a tab closed right after keeps the write.
+  if (web::InBrowser() && !web::StorageSet(BrowserKey(path_), text)) {
+    error = "the browser refused to store the preferences (storage full or switched off)";
     return false;
   }
   return true;
