@@ -1,6 +1,8 @@
 #include "app/game_runs.h"
 
+#include <cmath>
 #include <cstdio>
+#include <random>
 
 #include "app/autoplayer.h"
 #include "app/game_session.h"
@@ -30,6 +32,18 @@ LevelSummary& AddPlayers(platform::World& world, const Options& options, bool au
 
 }  // namespace
 
+FrameClock::FrameClock(int frameRate, double jitter, std::uint32_t seed)
+    : period_(1.0 / (frameRate > 0 ? frameRate : DEFAULT_FRAME_RATE)),
+      jitter_(jitter),
+      generator_(seed ^ 0x9e3779b9u) {}
+
+float FrameClock::Next() {
+  if (jitter_ <= 0) return static_cast<float>(period_);
+  // Drawn from the raw generator output: the same on every standard library.
+  double u = static_cast<double>(generator_()) / 4294967295.0 * 2.0 - 1.0;
+  return static_cast<float>(period_ * std::exp2(jitter_ * u));
+}
+
 int RunHeadless(const Options& options, const Report& report) {
   Options o = options;
   if (o.levels == 0) o.levels = 1;
@@ -43,9 +57,9 @@ int RunHeadless(const Options& options, const Report& report) {
   LevelSummary& summary = AddPlayers(world, o, true, report);
   platform::Handle<LevelSummary> alive(&summary);
 
-  const float frameTime = 1.0f / 60.0f;
+  FrameClock clock(o.frameRate, o.frameJitter, o.seed);
   const double maxSeconds = MAX_SECONDS_PER_LEVEL * o.levels;
-  while (!world.QuitRequested() && world.GameTime() < maxSeconds) world.Frame(frameTime);
+  while (!world.QuitRequested() && world.GameTime() < maxSeconds) world.Frame(clock.Next());
   bool finished = world.QuitRequested();
   world.Quit();
   if (!finished) {
@@ -75,6 +89,7 @@ int RunWindowed(const Options& options, const Report& report) {
 
   platform::WindowLoopOptions loop;
   loop.screenshotPath = options.screenshotPath;
+  loop.frameRate = options.frameRate;
   if (!options.screenshotPath.empty()) {
     loop.frames = options.frames;
     loop.screenshotFrame = options.frames;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/register_types.h"
+#include "core/level_tracker.h"
 
 namespace app {
 namespace {
@@ -38,11 +39,14 @@ std::string FindAssetsFolder(const std::string& explicitPath) {
 GameSession::GameSession(const Options& options, bool usePlayerFile) {
   if (!options.prefsPath.empty()) {
     prefs_ = std::make_shared<platform::PreferenceStore>(options.prefsPath);
-  } else if (usePlayerFile) {
+  } else if (usePlayerFile && options.startLevel == 0) {
     prefs_ = std::make_shared<platform::PreferenceStore>(platform::PreferenceStore::DefaultPath());
   } else {
     prefs_ = std::make_shared<platform::PreferenceStore>();
   }
+  // Written before the scene loads, so the level manager reads it on creation.
+  if (options.startLevel > 0)
+    prefs_->SetInt(Hypercasual::Core::LevelTracker::LEVEL_PLAYER_PREFS_KEY, options.startLevel);
   platform::WorldSettings settings;
   settings.preferences = prefs_;
   settings.seed = options.seed;

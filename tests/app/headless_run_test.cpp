@@ -3,10 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
@@ -72,8 +71,8 @@ TEST(HeadlessRunTest, AutoplayCompletesLevelsAndStoresOnePlusTheWins) {
 }
 
 TEST(HeadlessRunTest, TheSameSeedGivesTheSameSummary) {
-  auto first = Play(Headless(2, 7));
-  auto second = Play(Headless(2, 7));
+  auto first = Play(Headless(2, 2));
+  auto second = Play(Headless(2, 2));
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first, second);
 }
