@@ -148,6 +148,7 @@ platform::Routine Autoplayer::PointAtEndOfFrame(float x) {
 void Autoplayer::OnPhysicsStep() {
   LevelManager* manager = LevelManager::Instance();
   if (!manager) return;
+  if (adOverlay && adOverlay->Visible()) return;
   float dt = platform::Time::DeltaTime();
   State state = manager->LevelState();
   if (phase == Phase::Waiting && state == State::NotPlaying && !hasTarget) {
@@ -166,9 +167,24 @@ void Autoplayer::OnPhysicsStep() {
   }
 }
 
+bool Autoplayer::DealWithAd() {
+  if (!adOverlay || !adOverlay->Visible()) return false;
+  if (finger.IsDown()) finger.Release();
+  if (adOverlay->CanClose()) {
+    glm::vec2 screen{static_cast<float>(platform::Screen::Width()), static_cast<float>(platform::Screen::Height())};
+    platform::ui::Rect close = platform::AdOverlay::CloseRect(screen);
+    adOverlay->Press(close.min + close.size * 0.5f, screen);
+  }
+  // The look at the start screen begins once the card is gone.
+  timer = 0;
+  hasTarget = false;
+  return true;
+}
+
 void Autoplayer::OnFrame() {
   LevelManager* manager = LevelManager::Instance();
   if (!manager) return;
+  if (DealWithAd()) return;
   float dt = platform::Time::UnscaledDeltaTime();
   State state = manager->LevelState();
   switch (phase) {

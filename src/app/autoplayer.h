@@ -16,10 +16,14 @@
 // is due (the crowd at its limit) it steers every STEER_PERIOD seconds.
 //  3. On the win or lose screen it lifts the finger, waits RESULT_PAUSE
 //     seconds and taps the screen's button.
+//  4. In a window, an advertisement covers the game between levels: it
+//     waits out the countdown, then taps the close control, as a person
+//     would, and touches nothing under the card meanwhile.
 #pragma once
 
 #include "platform/component.h"
 #include "platform/input/scripted_finger.h"
+#include "platform/window/ad_overlay.h"
 
 class LevelBehaviour;
 
@@ -36,6 +40,9 @@ class Autoplayer : public platform::Component {
   // The spawn point's x the policy wants now, for the current level.
   float TargetX(const LevelBehaviour& level) const;
 
+  // The window's advertisement card; none headless (ads are a log line there).
+  platform::AdOverlay* adOverlay = nullptr;
+
  protected:
   void OnPhysicsStep() override;
   void OnFrame() override;
@@ -51,6 +58,8 @@ class Autoplayer : public platform::Component {
   // the next frame's ray from the finger goes through the same camera.
   platform::Routine PointAtEndOfFrame(float x);
   void TapResultButton();
+  // True while an advertisement covers the screen (closing it when it can).
+  bool DealWithAd();
 
   platform::ScriptedFinger finger{0};
   Phase phase = Phase::Waiting;

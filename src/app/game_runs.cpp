@@ -17,9 +17,10 @@ namespace {
 // Game seconds a level may take before a headless run counts as stuck.
 constexpr double MAX_SECONDS_PER_LEVEL = 600.0;
 
-LevelSummary& AddPlayers(platform::World& world, const Options& options, bool autoplay, const Report& report) {
+LevelSummary& AddPlayers(platform::World& world, const Options& options, bool autoplay, const Report& report,
+                         platform::AdOverlay* ad = nullptr) {
   platform::SceneObject& object = world.CreateObject("Autoplay");
-  if (autoplay) object.AddComponent<Autoplayer>();
+  if (autoplay) object.AddComponent<Autoplayer>().adOverlay = ad;
   auto& summary = object.AddComponent<LevelSummary>();
   summary.quitAfter = options.levels;
   if (options.summary) {
@@ -85,7 +86,9 @@ int RunWindowed(const Options& options, const Report& report) {
   }
   platform::World& world = session.World();
   window.Attach(world);
-  if (options.autoplay || options.summary || options.levels > 0) AddPlayers(world, options, options.autoplay, report);
+  if (options.autoplay || options.summary || options.levels > 0) {
+    AddPlayers(world, options, options.autoplay, report, &window.Ad());
+  }
 
   platform::WindowLoopOptions loop;
   loop.screenshotPath = options.screenshotPath;
