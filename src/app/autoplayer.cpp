@@ -88,11 +88,28 @@ float Autoplayer::TargetX(const LevelBehaviour& level) const {
   return std::clamp(x, -TRACK_HALF_WIDTH, TRACK_HALF_WIDTH);
 }
 
-void Autoplayer::Steer(const LevelBehaviour& level) {
+bool Autoplayer::SteerDue(const LevelBehaviour& level, float dt) {
+  float clock = level.SpawnClock();
+  float half = level.spawnFrequency * 0.5f;
+  bool due;
+  if (clock < level.spawnFrequency) {
+    // Halfway between two characters (the clock restarts at each one).
+    due = clock >= half && (lastSpawnClock < half || clock < lastSpawnClock);
+    steerTimer = 0;
+  } else {
+    steerTimer += dt;
+    due = steerTimer >= STEER_PERIOD;
+    if (due) steerTimer -= STEER_PERIOD;
+  }
+  lastSpawnClock = clock;
+  return due;
+}
+
+void Autoplayer::PointAt(const LevelBehaviour& level, float x) {
   platform::Camera* camera = platform::Camera::Main();
   if (!camera || !level.spawnPointPlayer) return;
   glm::vec3 spawn = level.spawnPointPlayer->GetTransform().Position();
-  glm::vec3 screen = camera->WorldToScreenPoint({TargetX(level), spawn.y, spawn.z});
+  glm::vec3 screen = camera->WorldToScreenPoint({x, spawn.y, spawn.z});
   glm::vec2 pixel{std::clamp(screen.x, 1.0f, static_cast<float>(platform::Screen::Width() - 1)),
                   std::clamp(screen.y, 1.0f, static_cast<float>(platform::Screen::Height() - 1))};
   if (finger.IsDown()) {
@@ -119,23 +136,70 @@ void Autoplayer::TapResultButton() {
   }
 }
 
+platform::Routine Autoplayer::PointAtEndOfFrame(float x) {
+  co_await platform::WaitEndOfFrame{};
+  LevelManager* manager = LevelManager::Instance();
+  if (!manager || phase != Phase::Holding || manager->LevelState() != State::Playing) co_return;
+  if (LevelBehaviour* level = CurrentLevel()) PointAt(*level, x);
+}
+
+// The start and the steering run on physics steps: the battle is looked at
+// at the same moments at any frame rate.
+void Autoplayer::OnPhysicsStep() {
+  LevelManager* manager = LevelManager::Instance();
+  if (!manager) return;
+  if (adOverlay && adOverlay->Visible()) return;
+  float dt = platform::Time::DeltaTime();
+  State state = manager->LevelState();
+  if (phase == Phase::Waiting && state == State::NotPlaying && !hasTarget) {
+    timer += dt;
+    if (timer >= START_PAUSE) {
+      LevelBehaviour* level = CurrentLevel();
+      targetX = level ? TargetX(*level) : 0;
+      hasTarget = true;
+    }
+  } else if (phase == Phase::Holding && state == State::Playing) {
+    LevelBehaviour* level = CurrentLevel();
+    if (level && SteerDue(*level, dt)) {
+      targetX = TargetX(*level);
+      hasTarget = true;
+    }
+  }
+}
+
+bool Autoplayer::DealWithAd() {
+  if (!adOverlay || !adOverlay->Visible()) return false;
+  if (finger.IsDown()) finger.Release();
+  if (adOverlay->CanClose()) {
+    glm::vec2 screen{static_cast<float>(platform::Screen::Width()), static_cast<float>(platform::Screen::Height())};
+    platform::ui::Rect close = platform::AdOverlay::CloseRect(screen);
+    adOverlay->Press(close.min + close.size * 0.5f, screen);
+  }
+  // The look at the start screen begins once the card is gone.
+  timer = 0;
+  hasTarget = false;
+  return true;
+}
+
 void Autoplayer::OnFrame() {
   LevelManager* manager = LevelManager::Instance();
   if (!manager) return;
+  if (DealWithAd()) return;
   float dt = platform::Time::UnscaledDeltaTime();
   State state = manager->LevelState();
   switch (phase) {
     case Phase::Waiting:
-      if (state == State::NotPlaying) {
-        timer += dt;
-        if (timer >= START_PAUSE) {
-          if (LevelBehaviour* level = CurrentLevel()) {
-            Steer(*level);
-          } else {
-            finger.Press({platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.3f});
-          }
+      if (state == State::NotPlaying && hasTarget) {
+        hasTarget = false;
+        if (LevelBehaviour* level = CurrentLevel()) {
+          PointAt(*level, targetX);
+        } else {
+          finger.Press({platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.3f});
+        }
+        if (finger.IsDown()) {
           phase = Phase::Holding;
           steerTimer = 0;
+          lastSpawnClock = 0;
         }
       }
       break;
@@ -144,22 +208,21 @@ void Autoplayer::OnFrame() {
         if (finger.IsDown()) finger.Release();
         phase = Phase::Result;
         timer = 0;
-      } else if (state == State::Playing) {
-        steerTimer += dt;
-        if (steerTimer >= STEER_PERIOD) {
-          steerTimer = 0;
-          if (LevelBehaviour* level = CurrentLevel()) Steer(*level);
-        }
+        hasTarget = false;
+      } else if (state == State::Playing && hasTarget) {
+        hasTarget = false;
+        StartRoutine(PointAtEndOfFrame(targetX));
       }
       break;
     case Phase::Result:
       if (state == State::NotPlaying) {
         phase = Phase::Waiting;
         timer = 0;
+        hasTarget = false;
       } else {
         timer += dt;
         if (timer >= RESULT_PAUSE) {
-          timer = 0;  // tap again a little later if this one did not take
+          timer -= RESULT_PAUSE;  // tap again a little later if this one did not take
           TapResultButton();
         }
       }

@@ -31,17 +31,23 @@ double Correlation(const std::vector<float>& a, std::size_t at, const std::vecto
 
 TEST(HeadlessAudioTest, ALevelsLoudestMomentIsTheWinJingleAtItsEnd) {
   const fs::path out = fs::temp_directory_path() / ("logjam_level_" + std::to_string(::getpid()) + ".wav");
-  app::Options o;
-  o.headless = true;
-  o.summary = true;
-  o.levels = 1;
-  o.seed = 1;
-  o.assetsPath = LOGJAM_SOURCE_DIR "/assets";
-  o.audioOutPath = out.string();
-  std::vector<std::string> lines;
-  ASSERT_EQ(app::RunHeadless(o, [&](const std::string& line) { lines.push_back(line); }), 0);
-  ASSERT_EQ(lines.size(), 1u);
-  ASSERT_EQ(nlohmann::json::parse(lines[0])["result"], "won") << "seed 1 wins its first level";
+  // The first seed whose level 1 the built-in player wins: which one that is
+  // moves with the levels' balance, what the sound must do does not.
+  bool won = false;
+  for (std::uint32_t seed = 1; seed <= 12 && !won; ++seed) {
+    app::Options o;
+    o.headless = true;
+    o.summary = true;
+    o.levels = 1;
+    o.seed = seed;
+    o.assetsPath = LOGJAM_SOURCE_DIR "/assets";
+    o.audioOutPath = out.string();
+    std::vector<std::string> lines;
+    ASSERT_EQ(app::RunHeadless(o, [&](const std::string& line) { lines.push_back(line); }), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    won = nlohmann::json::parse(lines[0])["result"] == "won";
+  }
+  ASSERT_TRUE(won) << "the built-in player wins level 1 with one of the first 12 seeds";
 
   platform::Sound run, jingle;
   std::string error;

@@ -7,10 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
@@ -77,8 +76,8 @@ TEST(HeadlessRunTest, AutoplayCompletesLevelsAndStoresOnePlusTheWins) {
 }
 
 TEST(HeadlessRunTest, TheSameSeedGivesTheSameSummary) {
-  auto first = Play(Headless(2, 7));
-  auto second = Play(Headless(2, 7));
+  auto first = Play(Headless(2, 2));
+  auto second = Play(Headless(2, 2));
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first, second);
 }

@@ -130,8 +130,8 @@ TEST_F(LevelBehaviourTest, CreationStopsAtFiftyOneAndResumesWhenOneDies) {
   platform::Destroy(Characters(false)[0]->Owner());
   world.Frame(kStep);
   EXPECT_EQ(spawner->Players(), 50);
-  world.Frame(kStep);
-  EXPECT_EQ(Spawned(), 51) << "the clock ran on while creation waited: the next frame creates one";
+  Run(0.02f);
+  EXPECT_EQ(Spawned(), 51) << "the clock ran on while creation waited: the next step creates one";
   world.Frame(kStep);
   EXPECT_EQ(spawner->Players(), 51);
   EXPECT_EQ(playersLabel->text, "51");
@@ -143,8 +143,8 @@ TEST_F(LevelBehaviourTest, NothingIsCreatedBeforeTheStartOrAfterTheEnd) {
   Run(1);
   EXPECT_EQ(Spawned(), 0);
   manager->StartLevel();
-  Run(0.31f);
-  EXPECT_EQ(Spawned(), 1);
+  Run(0.2f);
+  EXPECT_EQ(Spawned(), 1) << "the clock ran while the level waited: the first step creates one";
   manager->WinLevel();
   Release();
   Press();
