@@ -203,12 +203,12 @@ def main():
     def visit_page(query, visits):
         return visit_page_at("/index.html?" + query, visits)
 
-    def visit_page_at(path, visits):
+    def visit_page_at(path, visits, scale=None):
         """Opens the page in a fresh browser profile and waits for each visit's exit report."""
         profile = tempfile.mkdtemp(prefix="logjam-chromium-")
         url = "http://127.0.0.1:%d%s" % (port, path)
-        browser = subprocess.Popen(chromium_command(chromium, profile, url, 360, 640, args.scale), stdout=log, stderr=log,
-                                   start_new_session=True)
+        browser = subprocess.Popen(chromium_command(chromium, profile, url, 360, 640, scale or args.scale), stdout=log,
+                                   stderr=log, start_new_session=True)
         exits = []
         try:
             for visit in visits:
@@ -252,6 +252,20 @@ def main():
     # The window, its battle on a phone-sized canvas; then the same page again.
     exit1, exit2 = visit_page(common + "&shot=%d&frames=%d&canvas=540x960&then=reload&visit=1" % (args.shot, args.frames),
                               ["1", "2"])
+    # A phone's dense screen: the canvas fills the window, portrait, in device pixels.
+    (exit_phone,) = visit_page_at("/index.html?report=1&shot=1&visit=p", ["p"], scale=2.5)
+    canvas = reports.of("p", "canvas")
+    if exit_phone != "0" or not canvas:
+        failures.append("at a device pixel ratio of 2.5 the page %s" % ("showed no frame" if exit_phone == "0" else "did not start"))
+    else:
+        c = json.loads(canvas[0])
+        expected = [round(points * c["ratio"]) for points in c["points"]]
+        if any(abs(a - b) > 1 for a, b in zip(c["pixels"], expected)) or c["pixels"][1] <= c["pixels"][0]:
+            failures.append("at a device pixel ratio of %g the canvas has %s pixels for %s points" %
+                            (c["ratio"], c["pixels"], c["points"]))
+        else:
+            print("web check: at a device pixel ratio of %g the canvas has %d x %d pixels for %d x %d points" %
+                  (c["ratio"], c["pixels"][0], c["pixels"][1], c["points"][0], c["points"][1]))
     # A preference file the page cannot use: reported by name, kept aside, and play goes on.
     corrupt_value = "{ this is not a preference file"
     next_url = "/index.html?report=1&shot=1&visit=c"
@@ -283,7 +297,7 @@ def main():
 
     if exit_headless != "0":
         failures.append("the page's headless run %s" % ("ended with code " + exit_headless if exit_headless else "did not finish"))
-    for visit in ("h", "1", "2", "c"):
+    for visit in ("h", "1", "2", "p", "c"):
         for line in reports.of(visit, "abort"):
             failures.append("visit %s stopped: %s" % (visit, line))
     if exit1 is None:

@@ -85,6 +85,11 @@
       report("started", String(performance.now()));
     } else if (name === "first-frame") {
       report("first-frame", String(performance.now()));
+      report("canvas", JSON.stringify({
+        pixels: [canvas.width, canvas.height],
+        points: [canvas.clientWidth, canvas.clientHeight],
+        ratio: window.devicePixelRatio || 1,
+      }));
     } else if (name === "screenshot") {
       // Called inside the frame that drew it, while the canvas still holds it.
       report("screenshot", canvas.toDataURL("image/png"));
