@@ -85,6 +85,8 @@ float Autoplayer::TargetX(const LevelBehaviour& level) const {
                                                                                                               : right;
     }
   }
+  // Aimed at the spawner's grid, so the ray back from the screen lands on it.
+  x = std::round(x / LevelBehaviour::SPAWN_X_GRID) * LevelBehaviour::SPAWN_X_GRID;
   return std::clamp(x, -TRACK_HALF_WIDTH, TRACK_HALF_WIDTH);
 }
 
@@ -109,9 +111,25 @@ void Autoplayer::PointAt(const LevelBehaviour& level, float x) {
   platform::Camera* camera = platform::Camera::Main();
   if (!camera || !level.spawnPointPlayer) return;
   glm::vec3 spawn = level.spawnPointPlayer->GetTransform().Position();
+  // Only the x of where the ray meets the track counts. Once the camera has
+  // followed the log forward, the spawn point itself is off the bottom of
+  // the screen; a point clamped to the edge would meet the track elsewhere,
+  // by an amount that depends on the screen's size and the camera. So the
+  // finger goes over the first spot of the line x that is well on screen.
+  const float width = static_cast<float>(platform::Screen::Width());
+  const float height = static_cast<float>(platform::Screen::Height());
+  const float margin = std::min(width, height) * SCREEN_MARGIN;
+  float toward = level.log ? level.log->GetTransform().Position().z : spawn.z;
+  float stepZ = toward >= spawn.z ? 0.5f : -0.5f;
   glm::vec3 screen = camera->WorldToScreenPoint({x, spawn.y, spawn.z});
-  glm::vec2 pixel{std::clamp(screen.x, 1.0f, static_cast<float>(platform::Screen::Width() - 1)),
-                  std::clamp(screen.y, 1.0f, static_cast<float>(platform::Screen::Height() - 1))};
+  for (float z = spawn.z; (toward - z) * stepZ > 0; z += stepZ) {
+    screen = camera->WorldToScreenPoint({x, spawn.y, z});
+    if (screen.z > 0 && screen.x >= margin && screen.x <= width - margin && screen.y >= margin &&
+        screen.y <= height - margin) {
+      break;
+    }
+  }
+  glm::vec2 pixel{std::clamp(screen.x, 1.0f, width - 1), std::clamp(screen.y, 1.0f, height - 1)};
   if (finger.IsDown()) {
     finger.MoveTo(pixel);
   } else {

@@ -36,6 +36,8 @@ class Autoplayer : public platform::Component {
   static constexpr float STEER_PERIOD = 0.25f;
   static constexpr float LEAN = 3.0f;           // largest lean from the log's x, world units
   static constexpr float TRACK_HALF_WIDTH = 9.0f;
+  // Share of the screen's shorter side kept clear at the edges when pointing.
+  static constexpr float SCREEN_MARGIN = 0.05f;
 
   // The spawn point's x the policy wants now, for the current level.
   float TargetX(const LevelBehaviour& level) const;

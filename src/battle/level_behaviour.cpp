@@ -1,6 +1,7 @@
 #include "battle/level_behaviour.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -106,7 +107,9 @@ void LevelBehaviour::OnInputMove(glm::vec2 delta) {
   if (!hit) return;
   platform::Transform& point = spawnPointPlayer->GetTransform();
   glm::vec3 position = point.Position();
-  position.x = std::clamp(hit->point.x, -maxX, maxX);
+  // On a grid far finer than a pixel: the same finger gives the same spawn
+  // point whatever rounding the ray picked up from where the camera stood.
+  position.x = std::clamp(std::round(hit->point.x / SPAWN_X_GRID) * SPAWN_X_GRID, -maxX, maxX);
   point.SetPosition(position);
 }
 

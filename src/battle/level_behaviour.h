@@ -33,6 +33,8 @@ class LevelBehaviour : public platform::Component, public CharacterCounter {
   static constexpr float MARKER_SHOWN = 1.0f;
   static constexpr float MARKER_HIDDEN = 0.0001f;
   static constexpr float MARKER_SECONDS = 0.4f;
+  // World units; the spawn point's x snaps to multiples of this.
+  static constexpr float SPAWN_X_GRID = 0.01f;
 
   int Players() const { return players; }
   int MaxPlayers() const { return maxPlayers; }
