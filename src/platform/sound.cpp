@@ -4,6 +4,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -144,11 +145,74 @@ bool Sound::LoadWavFromMemory(const std::uint8_t* data, std::size_t size, Sound&
   return false;
 }
 
+namespace {
+
+// Ogg's page checksum: CRC-32 with the polynomial 0x04C11DB7, not reflected,
+// starting from 0.
+std::uint32_t OggCrc(const std::uint8_t* data, std::size_t size) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t r = i << 24;
+      for (int b = 0; b < 8; ++b) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFFu];
+  return crc;
+}
+
+// The decoder trusts what it reads and can be driven out of its buffers by a
+// damaged stream, so a file is decoded only when it is whole Ogg pages end to
+// end, each with its own checksum right. False, with the reason, otherwise.
+bool OggPagesIntact(const std::uint8_t* data, std::size_t size, std::string& error) {
+  constexpr std::size_t HEADER = 27;  // bytes before the segment table
+  std::size_t at = 0;
+  int page = 0;
+  std::vector<std::uint8_t> copy;
+  while (at < size) {
+    const std::string where = "page " + std::to_string(page + 1);
+    if (size - at < HEADER || std::memcmp(data + at, "OggS", 4) != 0 || data[at + 4] != 0) {
+      error = "not a readable Ogg Vorbis stream (" + (page == 0 ? std::string("it does not start with an Ogg page") : where + " does not start where the one before ends") + ")";
+      return false;
+    }
+    const std::size_t segments = data[at + 26];
+    if (size - at < HEADER + segments) {
+      error = "not a readable Ogg Vorbis stream (" + where + " is cut short)";
+      return false;
+    }
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += data[at + HEADER + i];
+    const std::size_t length = HEADER + segments + body;
+    if (size - at < length) {
+      error = "not a readable Ogg Vorbis stream (" + where + " is cut short)";
+      return false;
+    }
+    const std::uint32_t stored = static_cast<std::uint32_t>(data[at + 22]) | static_cast<std::uint32_t>(data[at + 23]) << 8 |
+                                 static_cast<std::uint32_t>(data[at + 24]) << 16 |
+                                 static_cast<std::uint32_t>(data[at + 25]) << 24;
+    copy.assign(data + at, data + at + length);
+    copy[22] = copy[23] = copy[24] = copy[25] = 0;
+    if (OggCrc(copy.data(), copy.size()) != stored) {
+      error = "not a readable Ogg Vorbis stream (the checksum of " + where + " is wrong)";
+      return false;
+    }
+    at += length;
+    ++page;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Sound::LoadOggFromMemory(const std::uint8_t* data, std::size_t size, Sound& out, std::string& error) {
   if (size < 4 || std::memcmp(data, "OggS", 4) != 0 || size > static_cast<std::size_t>(INT_MAX)) {
     error = "not an Ogg Vorbis file";
     return false;
   }
+  if (!OggPagesIntact(data, size, error)) return false;
   // All the decoder's memory comes from a buffer of ours: on some broken
   // streams it loses track of what it allocated itself. A stream whose setup
   // needs more than the first size gets one try with the larger.

@@ -144,3 +144,33 @@ TEST(OggSoundTest, OtherBytesAndEveryCutAreRefusedOrReadSafely) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The decoder is handed only whole pages whose checksums hold: a changed
+// byte anywhere (the fuzzer's crash flipped bytes in a page body) is refused
+// before decoding, naming the page.
+TEST(OggSoundTest, AChangedByteIsRefusedByItsPagesChecksum) {
+  std::string bytes;
+  {
+    std::ifstream in(LOGJAM_SOURCE_DIR "/tests/data/tone.ogg", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 4000u);
+  const std::size_t secondPage = bytes.find("OggS", 4);
+  ASSERT_NE(secondPage, std::string::npos);
+  for (std::size_t at : {std::size_t{40}, secondPage + 60, bytes.size() - 10}) {
+    SCOPED_TRACE(at);
+    std::string changed = bytes;
+    changed[at] = static_cast<char>(changed[at] ^ 0x10);
+    Sound sound;
+    std::string error;
+    EXPECT_FALSE(Sound::LoadOggFromMemory(reinterpret_cast<const std::uint8_t*>(changed.data()), changed.size(), sound,
+                                          error));
+    EXPECT_NE(error.find("checksum of page"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace platform
