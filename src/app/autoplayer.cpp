@@ -1,14 +1,10 @@
 #include "app/autoplayer.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "battle/character_behaviour.h"
+#include "app/battle_view.h"
 #include "battle/level_behaviour.h"
-#include "battle/log_behaviour.h"
-#include "core/level_info.h"
 #include "core/level_manager.h"
-#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/screen.h"
 #include "platform/time.h"
@@ -22,77 +18,25 @@ namespace app {
 namespace {
 
 using State = LevelManager::LevelStateType;
-
-template <class T>
-void CollectInScene(platform::World& world, std::vector<T*>& out) {
-  for (platform::Scene* scene : world.Scenes()) {
-    for (std::size_t i = 0; i < scene->RootCount(); ++i) {
-      for (T* t : scene->Root(i).GetComponentsInChildren<T>(false)) out.push_back(t);
-    }
-  }
-}
-
 }  // namespace
 
-LevelBehaviour* Autoplayer::CurrentLevel() const {
-  std::vector<LevelBehaviour*> levels;
-  CollectInScene(platform::World::Current(), levels);
-  LevelManager* manager = LevelManager::Instance();
-  LevelBehaviour* newest = levels.empty() ? nullptr : levels.back();
-  if (!manager) return newest;
-  for (LevelBehaviour* level : levels) {
-    auto* info = level->GetComponentInParent<LevelInfo>(true);
-    if (info && info->Level() == manager->Level()) return level;
-  }
-  return newest;
+PlayerProfile& Autoplayer::Profile() {
+  if (!profile) profile = MakeProfile(profileName, profileSeed);
+  if (!profile) profile = MakeProfile(DEFAULT_PROFILE, profileSeed);
+  return *profile;
 }
 
-float Autoplayer::TargetX(const LevelBehaviour& level) const {
-  if (!level.log) return 0;
-  glm::vec3 logPosition = level.log->GetTransform().Position();
-  glm::vec3 spawn = level.spawnPointPlayer ? level.spawnPointPlayer->GetTransform().Position() : glm::vec3(0);
-
-  // Lean toward where the bots crowd the log.
-  std::vector<CharacterBehaviour*> characters;
-  CollectInScene(platform::World::Current(), characters);
-  float sum = 0;
-  int count = 0;
-  for (CharacterBehaviour* c : characters) {
-    if (!c->isBot || !c->IsActiveAndEnabled()) continue;
-    glm::vec3 p = c->GetTransform().Position();
-    if (std::abs(p.z - logPosition.z) < 8.0f) {
-      sum += p.x;
-      ++count;
-    }
+void Autoplayer::Steer(const LevelBehaviour& level, float elapsed) {
+  FingerPlan plan = Profile().Decide(LookAtBattle(level), elapsed);
+  if (!plan.down) {
+    if (finger.IsDown()) finger.Release();
+    return;
   }
-  float x = logPosition.x;
-  if (count > 0) x += std::clamp(sum / static_cast<float>(count) - logPosition.x, -LEAN, LEAN);
-
-  // Step aside from holes on the way to the log.
-  float zLow = std::min(spawn.z, logPosition.z), zHigh = std::max(spawn.z, logPosition.z);
-  std::vector<platform::Collider*> colliders;
-  CollectInScene(platform::World::Current(), colliders);
-  for (platform::Collider* collider : colliders) {
-    if (!collider->CompareTag("Hole")) continue;
-    auto* box = dynamic_cast<platform::BoxCollider*>(collider);
-    glm::vec3 centre = collider->GetTransform().TransformPoint(collider->Center());
-    glm::vec3 half = box ? box->Size() * collider->GetTransform().LossyScale() * 0.5f : glm::vec3(1.5f);
-    if (centre.z + half.z < zLow || centre.z - half.z > zHigh) continue;
-    float margin = half.x + 1.0f;
-    if (std::abs(x - centre.x) < margin) {
-      float left = centre.x - margin, right = centre.x + margin;
-      x = (std::abs(x - left) < std::abs(x - right) && left > -TRACK_HALF_WIDTH) || right > TRACK_HALF_WIDTH ? left
-                                                                                                              : right;
-    }
-  }
-  return std::clamp(x, -TRACK_HALF_WIDTH, TRACK_HALF_WIDTH);
-}
-
-void Autoplayer::Steer(const LevelBehaviour& level) {
   platform::Camera* camera = platform::Camera::Main();
   if (!camera || !level.spawnPointPlayer) return;
   glm::vec3 spawn = level.spawnPointPlayer->GetTransform().Position();
-  glm::vec3 screen = camera->WorldToScreenPoint({TargetX(level), spawn.y, spawn.z});
+  float x = std::clamp(plan.x, -PlayerProfile::TRACK_HALF_WIDTH, PlayerProfile::TRACK_HALF_WIDTH);
+  glm::vec3 screen = camera->WorldToScreenPoint({x, spawn.y, spawn.z});
   glm::vec2 pixel{std::clamp(screen.x, 1.0f, static_cast<float>(platform::Screen::Width() - 1)),
                   std::clamp(screen.y, 1.0f, static_cast<float>(platform::Screen::Height() - 1))};
   if (finger.IsDown()) {
@@ -129,11 +73,9 @@ void Autoplayer::OnFrame() {
       if (state == State::NotPlaying) {
         timer += dt;
         if (timer >= START_PAUSE) {
-          if (LevelBehaviour* level = CurrentLevel()) {
-            Steer(*level);
-          } else {
-            finger.Press({platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.3f});
-          }
+          // The first touch starts the level, whatever the profile does next.
+          if (LevelBehaviour* level = CurrentLevel()) Steer(*level, 0);
+          if (!finger.IsDown()) finger.Press({platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.3f});
           phase = Phase::Holding;
           steerTimer = 0;
         }
@@ -146,9 +88,10 @@ void Autoplayer::OnFrame() {
         timer = 0;
       } else if (state == State::Playing) {
         steerTimer += dt;
-        if (steerTimer >= STEER_PERIOD) {
+        if (steerTimer >= Profile().Period()) {
+          float elapsed = steerTimer;
           steerTimer = 0;
-          if (LevelBehaviour* level = CurrentLevel()) Steer(*level);
+          if (LevelBehaviour* level = CurrentLevel()) Steer(*level, elapsed);
         }
       }
       break;

@@ -17,7 +17,11 @@ constexpr double MAX_SECONDS_PER_LEVEL = 600.0;
 
 LevelSummary& AddPlayers(platform::World& world, const Options& options, bool autoplay, const Report& report) {
   platform::SceneObject& object = world.CreateObject("Autoplay");
-  if (autoplay) object.AddComponent<Autoplayer>();
+  if (autoplay) {
+    auto& player = object.AddComponent<Autoplayer>();
+    if (!options.player.empty()) player.profileName = options.player;
+    player.profileSeed = options.seed;
+  }
   auto& summary = object.AddComponent<LevelSummary>();
   summary.quitAfter = options.levels;
   if (options.summary) {

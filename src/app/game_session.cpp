@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/register_types.h"
+#include "app/template_choice.h"
 
 namespace app {
 namespace {
@@ -35,7 +36,7 @@ std::string FindAssetsFolder(const std::string& explicitPath) {
   return {};
 }
 
-GameSession::GameSession(const Options& options, bool usePlayerFile) {
+GameSession::GameSession(const Options& options, bool usePlayerFile) : templateName_(options.templateName) {
   if (!options.prefsPath.empty()) {
     prefs_ = std::make_shared<platform::PreferenceStore>(options.prefsPath);
   } else if (usePlayerFile) {
@@ -63,7 +64,8 @@ bool GameSession::Start(std::string& error) {
     error = "no assets folder found; give one with --assets DIR";
     return false;
   }
-  return assets_.LoadScene(*world_, MAIN_SCENE, &error) != nullptr;
+  if (!assets_.LoadScene(*world_, MAIN_SCENE, &error)) return false;
+  return templateName_.empty() || PlayOnlyTemplate(assets_, templateName_, error);
 }
 
 }  // namespace app

@@ -28,7 +28,8 @@ class GameSession {
   ~GameSession();
   GameSession(const GameSession&) = delete;
 
-  // Loads the main scene. On failure says why in `error` and leaves nothing loaded.
+  // Loads the main scene and, with --template, keeps the level chain to that
+  // template. On failure says why in `error`.
   bool Start(std::string& error);
 
   platform::World& World() { return *world_; }
@@ -39,6 +40,7 @@ class GameSession {
   std::shared_ptr<platform::PreferenceStore> prefs_;
   std::unique_ptr<platform::World> world_;
   platform::AssetDatabase assets_;
+  std::string templateName_;
 };
 
 }  // namespace app
