@@ -205,6 +205,7 @@ std::string LevelLabel(const Battle& battle) {
   return label;
 }
 
+#if !defined(LOGJAM_BENCH_PLAIN)
 void Label(benchmark::State& state, const Battle& battle) { state.SetLabel(LevelLabel(battle)); }
 
 bool EnsurePlaying(std::unique_ptr<Battle>& battle, benchmark::State& state, bool windowed) {
@@ -216,5 +217,6 @@ bool EnsurePlaying(std::unique_ptr<Battle>& battle, benchmark::State& state, boo
   }
   return true;
 }
+#endif
 
 }  // namespace bench

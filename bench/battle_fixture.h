@@ -2,7 +2,9 @@
 // playing it with the crowds kept topped up between frames.
 #pragma once
 
+#if !defined(LOGJAM_BENCH_PLAIN)
 #include <benchmark/benchmark.h>
+#endif
 
 #include <chrono>
 #include <memory>
@@ -112,12 +114,17 @@ class Battle {
   int spawned_ = 0;
 };
 
+std::string LevelLabel(const Battle& battle);
+
+// Built without Google Benchmark (LOGJAM_BENCH_PLAIN) for the browser
+// build's figure: the fixture only.
+#if !defined(LOGJAM_BENCH_PLAIN)
 // The benchmark's label: the level played and where it came from.
 void Label(benchmark::State& state, const Battle& battle);
-std::string LevelLabel(const Battle& battle);
 
 // Restarts the battle when it ends (win or lose) so every timed frame is one
 // of play. False, with the state skipped, when it cannot start.
 bool EnsurePlaying(std::unique_ptr<Battle>& battle, benchmark::State& state, bool windowed = false);
+#endif
 
 }  // namespace bench

@@ -1,14 +1,263 @@
 #include "app/asset_check.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "app/game_session.h"
 #include "app/register_types.h"
+#include "battle/bot_behaviour.h"
+#include "battle/character_behaviour.h"
+#include "battle/level_behaviour.h"
+#include "battle/log_behaviour.h"
+#include "core/input_manager.h"
+#include "core/input_panel.h"
+#include "core/level_manager.h"
+#include "generation/collector.h"
+#include "generation/level_controller.h"
+#include "generation/level_generation_manager.h"
+#include "generation/level_generator.h"
+#include "generation/level_provider.h"
 #include "platform/asset_database.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "skins/skin_tag_check.h"
+#include "skins/skins_manager.h"
+#include "ui/lose_panel.h"
+#include "ui/start_panel.h"
+#include "ui/win_panel.h"
 
 namespace app {
+namespace {
+
+using platform::SceneObject;
+using Hypercasual::Core::LevelCatalogue;
+using Hypercasual::Core::LevelProvider;
+
+class Contract {
+ public:
+  explicit Contract(platform::AssetDatabase& assets) : assets_(assets) {}
+
+  std::vector<std::string> Check() {
+    const std::string scenePath = GameSession::MAIN_SCENE;
+    std::string error;
+    const SceneObject* scene = assets_.LoadSceneObjects(scenePath, &error);
+    if (!scene) {
+      Add(error.rfind("no asset ", 0) == 0 ? assets_.FileName(scenePath) + ": the game's main scene is missing" : error);
+      return messages_;
+    }
+    scene_ = scene;
+    const std::string file = assets_.FileName(scenePath);
+    // What the game's start and its road through a level call on.
+    One<LevelManager>(*scene, file, "LevelManager");
+    One<LevelController>(*scene, file, "LevelController");
+    One<LevelGenerationManager>(*scene, file, "LevelGenerationManager");
+    One<Hypercasual::Core::LevelGenerator>(*scene, file, "LevelGenerator");
+    One<InputManager>(*scene, file, "InputManager");
+    One<Hypercasual::Core::InputPanel>(*scene, file, "InputPanel");
+    One<StartPanel>(*scene, file, "StartPanel");
+    One<WinPanel>(*scene, file, "WinPanel");
+    One<LosePanel>(*scene, file, "LosePanel");
+    if (LevelProvider* provider = One<LevelProvider>(*scene, file, "LevelProvider")) Catalogue(*provider, file);
+    return messages_;
+  }
+
+ private:
+  void Add(const std::string& message) {
+    if (std::find(messages_.begin(), messages_.end(), message) == messages_.end()) messages_.push_back(message);
+  }
+
+  // The one T in `root`'s tree; a message when there is none or more than one.
+  template <class T>
+  T* One(const SceneObject& root, const std::string& file, const std::string& what, const std::string& role = "") {
+    const std::string owner = root.Parent() == nullptr && scene_ == &root ? "the main scene" : "the level";
+    std::vector<T*> found = root.GetComponentsInChildren<T>(true);
+    const std::string named = what + (role.empty() ? "" : " (" + role + ")");
+    if (found.empty()) {
+      Add(file + ": " + owner + " has no " + named + "; the game needs one");
+      return nullptr;
+    }
+    if (found.size() > 1) {
+      Add(file + ": " + owner + " has " + std::to_string(found.size()) + " " + what +
+          " components; the game needs exactly one");
+      return nullptr;
+    }
+    return found[0];
+  }
+
+  std::string AssetName(const platform::Object& object) const {
+    std::string path;
+    return assets_.PathOfAsset(object, path) ? assets_.FileName(path) : object.Name();
+  }
+
+  void Catalogue(LevelProvider& provider, const std::string& sceneFile) {
+    std::vector<Hypercasual::Core::SceneObjectHandle> levels = provider.levels;
+    std::vector<Hypercasual::Core::SpecialPiece> specials = provider.specialLevels;
+    std::string file = sceneFile + ": LevelProvider";
+    if (LevelCatalogue* catalogue = provider.catalogue.Get()) {
+      levels = catalogue->levels;
+      specials = catalogue->specialLevels;
+      file = AssetName(*catalogue);
+    }
+    if (levels.empty()) {
+      Add(file + ": the catalogue lists no levels; the game needs at least one level template");
+    }
+    for (std::size_t i = 0; i < levels.size(); ++i) Level(levels[i].Get(), file, "levels[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < specials.size(); ++i) {
+      Level(specials[i].Template.Get(), file, "specialLevels[" + std::to_string(i) + "].Template");
+    }
+  }
+
+  void Level(const SceneObject* level, const std::string& catalogueFile, const std::string& entry) {
+    if (!level) {
+      Add(catalogueFile + ": " + entry + " names no level template");
+      return;
+    }
+    const std::string file = AssetName(*level);
+    if (!level->GetComponentInChildren<LevelBehaviour>(true) && !level->GetComponentInChildren<BotBehaviour>(true) &&
+        !level->GetComponentInChildren<LogBehaviour>(true)) {
+      Add(catalogueFile + ": " + entry + " is " + file +
+          ", which is not a level template (no LevelBehaviour, BotBehaviour or LogBehaviour in it)");
+      return;
+    }
+    LevelBehaviour* player = One<LevelBehaviour>(*level, file, "LevelBehaviour", "the player's spawner");
+    BotBehaviour* bots = One<BotBehaviour>(*level, file, "BotBehaviour", "the bots' spawner");
+    LogBehaviour* log = One<LogBehaviour>(*level, file, "LogBehaviour", "the log");
+    if (player) {
+      const std::string at = file + ": " + player->Owner().Path() + ": LevelBehaviour.";
+      if (!player->spawnPointPlayer) Add(at + "spawnPointPlayer is not set");
+      if (!player->playerFlag) Add(at + "playerFlag is not set");
+      if (!player->botsFlag) Add(at + "botsFlag is not set");
+      if (!player->log) Add(at + "log is not set");
+      Character(player->characterTemplate.Get(), at + "characterTemplate");
+    }
+    if (bots) {
+      const std::string at = file + ": " + bots->Owner().Path() + ": BotBehaviour.";
+      if (!bots->spawnPointBot) Add(at + "spawnPointBot is not set");
+      Character(bots->botTemplate.Get(), at + "botTemplate");
+    }
+    // The finger reaches the track through the camera's rays.
+    if (!level->GetComponentInChildren<platform::Camera>(true) &&
+        !(scene_ && scene_->GetComponentInChildren<platform::Camera>(true))) {
+      Add(file + ": neither the level nor the main scene has a Camera; the finger could not steer the crowd");
+    }
+    if (log) {
+      const std::string at = file + ": " + log->Owner().Path() + ": the log";
+      if (!log->GetComponent<platform::Rigidbody>()) Add(at + " has no Rigidbody; nothing could push it");
+      if (!log->GetComponent<platform::Collider>()) Add(at + " has no collider; it could strike no flag");
+      Flag(*level, log->finishBotFlagTag, file, "the bots' flag");
+      Flag(*level, log->finishPlayerFlagTag, file, "the player's flag");
+    }
+  }
+
+  void Character(const SceneObject* character, const std::string& field) {
+    if (!character) {
+      Add(field + " is not set");
+    } else if (!character->GetComponentInChildren<CharacterBehaviour>(true)) {
+      Add(field + ": " + AssetName(*character) + " has no CharacterBehaviour");
+    }
+  }
+
+  // An object with the tag and a collider, for the log to strike.
+  void Flag(const SceneObject& level, const std::string& tag, const std::string& file, const std::string& what) {
+    bool tagged = false;
+    bool solid = false;
+    Visit(level, [&](const SceneObject& o) {
+      if (!o.CompareTag(tag)) return;
+      tagged = true;
+      solid = solid || o.GetComponent<platform::Collider>() != nullptr;
+    });
+    if (!tagged) {
+      Add(file + ": the level has no object tagged \"" + tag + "\" (" + what + ")");
+    } else if (!solid) {
+      Add(file + ": the objects tagged \"" + tag + "\" (" + what + ") have no collider; the log could not strike them");
+    }
+  }
+
+  template <class F>
+  static void Visit(const SceneObject& o, const F& f) {
+    f(o);
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) Visit(o.Child(i), f);
+  }
+
+  platform::AssetDatabase& assets_;
+  const SceneObject* scene_ = nullptr;
+  std::vector<std::string> messages_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckGameContract(platform::AssetDatabase& assets) { return Contract(assets).Check(); }
+
+namespace {
+
+// The template and scene files under the root, in path order.
+std::vector<std::string> ObjectFiles(const std::string& root) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> paths;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.empty() && name[0] == '.') {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      continue;
+    }
+    const platform::AssetKind kind = platform::AssetKindOf(name);
+    if (kind == platform::AssetKind::Template || kind == platform::AssetKind::Scene) {
+      paths.push_back(fs::relative(it->path(), root, ec).generic_string());
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// The tags held by objects in every file, against the catalogue of the
+// first skins manager in a scene. Files that did not load are reported already.
+std::vector<std::string> CheckObjectSkinTags(platform::AssetDatabase& assets) {
+  using Hypercasual::Core::SkinsManager;
+  const std::vector<std::string> paths = ObjectFiles(assets.Root());
+  const Hypercasual::Core::SkinsTagManager* catalogue = nullptr;
+  for (const std::string& path : paths) {
+    if (platform::AssetKindOf(path) != platform::AssetKind::Scene) continue;
+    const platform::SceneObject* holder = assets.LoadSceneObjects(path);
+    if (!holder) continue;
+    for (SkinsManager* m : holder->GetComponentsInChildren<SkinsManager>(true)) {
+      if (!catalogue) catalogue = m->SkinsTagManager();
+    }
+  }
+  std::vector<std::string> messages;
+  if (!catalogue) return messages;
+  for (const std::string& path : paths) {
+    const std::string where = assets.FileName(path) + ": ";
+    std::vector<std::string> found;
+    if (platform::AssetKindOf(path) == platform::AssetKind::Scene) {
+      const platform::SceneObject* holder = assets.LoadSceneObjects(path);
+      for (std::size_t i = 0; holder && i < holder->ChildCount(); ++i) {
+        for (std::string& m : Hypercasual::Core::CheckSkinTags(holder->Child(i), *catalogue, where)) {
+          found.push_back(std::move(m));
+        }
+      }
+    } else if (const platform::SceneObject* root = assets.LoadTemplate(path)) {
+      found = Hypercasual::Core::CheckSkinTags(*root, *catalogue, where);
+    }
+    for (std::string& m : found) messages.push_back(std::move(m));
+  }
+  return messages;
+}
+
+}  // namespace
 
 int CheckAssets(const std::string& root, const std::function<void(const std::string&)>& report) {
   RegisterTypes();
   platform::AssetDatabase assets(root);
-  const std::vector<std::string> messages = assets.CheckAll();
+  std::vector<std::string> messages = assets.CheckAll();
+  for (std::string& m : CheckObjectSkinTags(assets)) messages.push_back(std::move(m));
+  for (const std::string& message : CheckGameContract(assets)) {
+    // A file already refused on its own is not reported again.
+    if (std::find(messages.begin(), messages.end(), message) == messages.end()) messages.push_back(message);
+  }
   for (const std::string& message : messages) report(message);
   return messages.empty() ? 0 : 1;
 }

@@ -1,15 +1,25 @@
-// Checks every file of an assets folder, for the program's asset check and
-// for continuous integration.
+// Checks an assets folder: every file on its own, then what the game needs
+// of them together. For the program's asset check, continuous integration
+// and the start of every run.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/asset_database.h"
 
 namespace app {
 
-// Registers the game's types, reads every asset under `root` and reports
-// each fault on its own line. Returns the process exit code: 0 when every
-// file is good, 1 otherwise.
+// What the game needs of its assets beyond each file being good: the main
+// scene with the services the game runs on, and a level catalogue of level
+// templates, each wired the way a level must be (its spawners, the log, both
+// flags). One message per fault, naming the file; empty when the game can start.
+std::vector<std::string> CheckGameContract(platform::AssetDatabase& assets);
+
+// Registers the game's types, reads every asset under `root`, checks the
+// game's contract and reports each fault on its own line. Returns the
+// process exit code: 0 when all is good, 1 otherwise.
 int CheckAssets(const std::string& root, const std::function<void(const std::string&)>& report);
 
 }  // namespace app

@@ -18,6 +18,16 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
   return true;
 }
 
+// A scene is named, not given as a path: letters, digits, '_' and '-'.
+bool IsSceneName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -33,10 +43,15 @@ std::string UsageText() {
          "  --prefs FILE          preference file (default: the player's own file in a\n"
          "                        window, nothing kept on disk when headless)\n"
          "  --assets DIR          the assets folder\n"
+         "  --scene NAME          start in assets/scenes/NAME.scene.json instead of the main scene\n"
          "  --summary             one JSON line per completed level on standard output\n"
          "  --screenshot FILE     window: write a PNG after --frames N frames, then quit\n"
          "  --frames N            frames before the screenshot\n"
-         "  --check-assets        check every asset file; exit 1 with the faults if any\n"
+         "  --hold-dev-toggles    hold each hidden developer toggle once (shows the log\n"
+         "                        console and the performance overlay)\n"
+         "  --audio-out FILE      headless: write the run's sound to a WAV file\n"
+         "  --check-assets        check every asset file and what the game needs of them;\n"
+         "                        exit 1 with the faults if any\n"
          "  --version             print the version\n"
          "  --help                print this text\n";
 }
@@ -79,6 +94,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (arg == "--summary") {
       o.summary = true;
+    } else if (arg == "--hold-dev-toggles") {
+      o.holdDevToggles = true;
     } else if (arg == "--check-assets") {
       o.checkAssets = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -89,6 +106,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!path(o.prefsPath, "a file path")) return result;
     } else if (arg == "--assets") {
       if (!path(o.assetsPath, "a folder")) return result;
+    } else if (arg == "--scene") {
+      if (!value(o.sceneName)) return result;
+      if (!IsSceneName(o.sceneName)) {
+        result.error = "--scene expects a scene name (letters, digits, _ and -), as in \"example\" for "
+                       "assets/scenes/example.scene.json; got \"" +
+                       o.sceneName + "\"";
+        return result;
+      }
     } else if (arg == "--screenshot") {
       if (!path(o.screenshotPath, "a file path")) return result;
     } else if (arg == "--player") {
@@ -102,6 +127,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (arg == "--template") {
       if (!path(o.templateName, "a template name")) return result;
+    } else if (arg == "--audio-out") {
+      if (!path(o.audioOutPath, "a file path")) return result;
     } else if (arg == "--seed") {
       if (!number(0, 4294967295LL, n)) return result;
       o.seed = static_cast<std::uint32_t>(n);
@@ -122,6 +149,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "--screenshot needs --frames N";
   } else if (o.frames > 0 && o.screenshotPath.empty()) {
     result.error = "--frames goes with --screenshot FILE";
+  } else if (!o.audioOutPath.empty() && !o.headless) {
+    result.error = "--audio-out needs --headless; a window plays its sound aloud";
   }
   return result;
 }

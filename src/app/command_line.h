@@ -18,6 +18,8 @@ struct Options {
   std::string prefsPath;
   // The assets folder; empty: the one found beside the program or in the source tree.
   std::string assetsPath;
+  // The scene to start in, by name (assets/scenes/NAME.scene.json); empty: the main scene.
+  std::string sceneName;
   std::uint32_t seed = 0;
   // Quit after this many completed levels; 0: play on.
   int levels = 0;
@@ -30,6 +32,10 @@ struct Options {
   // Play only this catalogue template (its name, or its file name without
   // ".template.json"); empty: the catalogue.
   std::string templateName;
+  // Hold a finger on each hidden developer toggle once, so the overlays show.
+  bool holdDevToggles = false;
+  // Headless: write everything mixed to this WAV file (48 kHz stereo, 16-bit).
+  std::string audioOutPath;
 };
 
 struct ParseResult {

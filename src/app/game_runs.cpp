@@ -1,12 +1,17 @@
 #include "app/game_runs.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "app/autoplayer.h"
+#include "app/dev_toggle_holder.h"
 #include "app/game_session.h"
 #include "app/level_summary.h"
 #include "core/level_manager.h"
+#include "platform/audio/audio_system.h"
 #include "platform/log.h"
+#include "platform/web/browser.h"
 #include "platform/window/game_window.h"
 
 namespace app {
@@ -22,6 +27,7 @@ LevelSummary& AddPlayers(platform::World& world, const Options& options, bool au
     if (!options.player.empty()) player.profileName = options.player;
     player.profileSeed = options.seed;
   }
+  if (options.holdDevToggles) object.AddComponent<DevToggleHolder>();
   auto& summary = object.AddComponent<LevelSummary>();
   summary.quitAfter = options.levels;
   if (options.summary) {
@@ -32,6 +38,16 @@ LevelSummary& AddPlayers(platform::World& world, const Options& options, bool au
   return summary;
 }
 
+// After the last write: true when everything the run changed is on disk;
+// otherwise says so plainly.
+bool ProgressSaved(GameSession& session) {
+  platform::PreferenceStore& prefs = session.Preferences();
+  if (prefs.IsMemoryOnly() || !prefs.HasPendingChanges()) return true;
+  platform::Log::Error("Progress could not be saved to '" + prefs.Path().string() + "' (" + prefs.LastWriteError() +
+                       "): the changes of this run are lost");
+  return false;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options, const Report& report) {
@@ -39,6 +55,11 @@ int RunHeadless(const Options& options, const Report& report) {
   if (o.levels == 0) o.levels = 1;
   GameSession session(o, false);
   std::string error;
+  platform::AudioSystem& audio = platform::AudioSystem::Current();
+  if (!o.audioOutPath.empty() && !audio.WriteToFile(o.audioOutPath, error)) {
+    platform::Log::Error(error);
+    return 1;
+  }
   if (!session.Start(error)) {
     platform::Log::Error(error);
     return 1;
@@ -52,16 +73,126 @@ int RunHeadless(const Options& options, const Report& report) {
   while (!world.QuitRequested() && world.GameTime() < maxSeconds) world.Frame(frameTime);
   bool finished = world.QuitRequested();
   world.Quit();
+  if (!audio.CloseFile(&error)) {
+    platform::Log::Error(error);
+    return 1;
+  }
   if (!finished) {
     platform::Log::Error("the headless run did not finish its levels within " +
                          std::to_string(static_cast<int>(MAX_SECONDS_PER_LEVEL)) + " game seconds each");
     return 1;
   }
-  if (!session.Preferences().IsMemoryOnly() && session.Preferences().HasPendingChanges()) return 1;
+  return ProgressSaved(session) ? 0 : 1;
+}
+
+namespace {
+
+// The browser's game: everything the page's frame loop needs, kept for the
+// life of the page (the loop outlives RunWindowed's stack).
+struct BrowserGame {
+  Options options;
+  std::unique_ptr<GameSession> session;
+  platform::GameWindow window;
+  int frame = 0;
+  bool hidden = false;
+  bool resumed = true;
+  // Frames of exactly 1/60 s per animation frame, as a headless run has
+  // them (LOGJAM_FIXED_FRAMES, for tests); 0: one frame of real time.
+  int fixedFrames = 0;
+};
+
+int FixedFramesFromEnvironment() {
+  const char* text = std::getenv("LOGJAM_FIXED_FRAMES");
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (*end != '\0' || n < 1 || n > 64) {
+    platform::Log::Warning(std::string("LOGJAM_FIXED_FRAMES should be a whole number from 1 to 64, not \"") + text +
+                           "\"; playing in real time");
+    return 0;
+  }
+  return static_cast<int>(n);
+}
+
+// One animation frame of the page; false once the game is over.
+bool BrowserFrame(BrowserGame& game, double seconds) {
+  // Hidden: nothing moves until the tab is shown again.
+  if (game.hidden) return true;
+  platform::World& world = game.session->World();
+  float fallback = 1.0f / static_cast<float>(world.TargetFrameRate() > 0 ? world.TargetFrameRate() : 60);
+  float dt = game.resumed ? fallback : static_cast<float>(seconds);
+  game.resumed = false;
+  game.window.PumpEvents();
+  int frames = game.fixedFrames > 0 ? game.fixedFrames : 1;
+  if (game.fixedFrames > 0) dt = 1.0f / 60.0f;
+  for (int i = 0; i < frames && !world.QuitRequested(); ++i) {
+    // Only the last of several frames is drawn: the others would never be seen.
+    bool drawn = i == frames - 1 || game.frame + 1 == game.options.frames;
+    if (!drawn) game.window.Detach();
+    world.Frame(dt);
+    if (!drawn) game.window.Attach(world);
+    ++game.frame;
+    if (game.frame == 1) platform::web::NotifyPage("first-frame", "");
+    if (!game.options.screenshotPath.empty() && game.frame == game.options.frames) {
+      // The page reads the canvas now, while this frame's pixels are in it.
+      platform::web::NotifyPage("screenshot", game.options.screenshotPath);
+    }
+  }
+  game.window.SwapAndPace();
+  bool done = world.QuitRequested() ||
+              (!game.options.screenshotPath.empty() && game.options.levels == 0 && game.frame >= game.options.frames);
+  if (!done) return true;
+  world.Quit();
+  game.window.Close();
+  int code = game.session->Preferences().HasPendingChanges() && !game.session->Preferences().IsMemoryOnly() ? 1 : 0;
+  platform::web::NotifyPage("exit", std::to_string(code));
+  return false;
+}
+
+int RunInBrowser(const Options& options, const Report& report) {
+  auto* game = new BrowserGame;
+  game->options = options;
+  game->fixedFrames = FixedFramesFromEnvironment();
+  if (game->fixedFrames > 0) {
+    platform::Log::Info(std::to_string(game->fixedFrames) + " frames of 1/60 s per animation frame");
+  }
+  game->session = std::make_unique<GameSession>(options, true);
+  std::string error;
+  if (!game->session->Start(error)) {
+    platform::Log::Error(error);
+    platform::web::NotifyPage("exit", "1");
+    return 1;
+  }
+  platform::WindowSettings settings;
+  settings.resizable = true;  // the page's layout gives the canvas its size
+  if (!game->window.Open(settings, error)) {
+    platform::Log::Error("cannot open the window: " + error);
+    platform::web::NotifyPage("exit", "1");
+    return 1;
+  }
+  platform::World& world = game->session->World();
+  game->window.Attach(world);
+  if (options.autoplay || options.summary || options.levels > 0) AddPlayers(world, options, options.autoplay, report);
+  game->hidden = platform::web::PageHidden();
+  platform::web::OnVisibilityChange([game](bool hidden) {
+    if (hidden) {
+      // A finger down when the tab went away is let go, as on losing focus.
+      game->window.LoseFocus();
+      game->session->Preferences().Flush();
+    } else {
+      game->resumed = true;
+    }
+    game->hidden = hidden;
+  });
+  platform::web::NotifyPage("started", "");
+  platform::web::RunAnimationFrames([game](double seconds) { return BrowserFrame(*game, seconds); });
   return 0;
 }
 
+}  // namespace
+
 int RunWindowed(const Options& options, const Report& report) {
+  if (platform::web::InBrowser()) return RunInBrowser(options, report);
   GameSession session(options, true);
   std::string error;
   if (!session.Start(error)) {
@@ -75,7 +206,11 @@ int RunWindowed(const Options& options, const Report& report) {
   }
   platform::World& world = session.World();
   window.Attach(world);
-  if (options.autoplay || options.summary || options.levels > 0) AddPlayers(world, options, options.autoplay, report);
+  // Without a sound card the game plays on in silence, exactly as it would with one.
+  if (!platform::AudioSystem::Current().OpenDevice(error)) platform::Log::Info(error + "; playing without sound");
+  if (options.autoplay || options.summary || options.levels > 0 || options.holdDevToggles) {
+    AddPlayers(world, options, options.autoplay, report);
+  }
 
   platform::WindowLoopOptions loop;
   loop.screenshotPath = options.screenshotPath;
@@ -90,7 +225,7 @@ int RunWindowed(const Options& options, const Report& report) {
     platform::Log::Error(error);
     return 1;
   }
-  return 0;
+  return ProgressSaved(session) ? 0 : 1;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/asset_check.h"
 #include "app/register_types.h"
 #include "app/template_choice.h"
 
@@ -29,6 +30,17 @@ std::string FindAssetsFolder(const std::string& explicitPath) {
     fs::path candidate = folder / "assets";
     if (fs::is_directory(candidate, ec)) return candidate.string();
   }
+#ifdef LOGJAM_INSTALLED_ASSETS
+  // Installed: <prefix>/bin/logjam finds <prefix>/share/logjam/assets.
+  if (!ProgramFolder().empty()) {
+    fs::path installed = ProgramFolder() / LOGJAM_INSTALLED_ASSETS;
+    if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
+  }
+#endif
+#if defined(__EMSCRIPTEN__)
+  // The page packs them at the root of its file system.
+  if (fs::is_directory("/assets", ec)) return "/assets";
+#endif
 #ifdef LOGJAM_SOURCE_DIR
   fs::path source = fs::path(LOGJAM_SOURCE_DIR) / "assets";
   if (fs::is_directory(source, ec)) return source.string();
@@ -36,14 +48,22 @@ std::string FindAssetsFolder(const std::string& explicitPath) {
   return {};
 }
 
-GameSession::GameSession(const Options& options, bool usePlayerFile) : templateName_(options.templateName) {
-  if (!options.prefsPath.empty()) {
-    prefs_ = std::make_shared<platform::PreferenceStore>(options.prefsPath);
-  } else if (usePlayerFile) {
-    prefs_ = std::make_shared<platform::PreferenceStore>(platform::PreferenceStore::DefaultPath());
-  } else {
-    prefs_ = std::make_shared<platform::PreferenceStore>();
+std::string GameSession::ScenePath(const std::string& sceneName) {
+  return sceneName.empty() ? std::string(MAIN_SCENE) : "scenes/" + sceneName + ".scene.json";
+}
+
+GameSession::GameSession(const Options& options, bool usePlayerFile)
+    : scenePath_(ScenePath(options.sceneName)), templateName_(options.templateName) {
+  std::filesystem::path prefsPath = options.prefsPath;
+  if (prefsPath.empty() && usePlayerFile) prefsPath = platform::PreferenceStore::DefaultPath();
+  // Only a file (or nothing yet) is used: a directory, a pipe or a device is
+  // refused at Start, before anything reads it.
+  if (!prefsPath.empty() && !platform::PreferenceStore::UsablePath(prefsPath, prefsProblem_)) {
+    if (!options.prefsPath.empty()) prefsProblem_ = "--prefs: " + prefsProblem_;
+    prefsPath.clear();
   }
+  prefs_ = prefsPath.empty() ? std::make_shared<platform::PreferenceStore>()
+                             : std::make_shared<platform::PreferenceStore>(prefsPath);
   platform::WorldSettings settings;
   settings.preferences = prefs_;
   settings.seed = options.seed;
@@ -60,11 +80,25 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start(std::string& error) {
+  if (!prefsProblem_.empty()) {
+    error = prefsProblem_;
+    return false;
+  }
   if (assets_.Root().empty()) {
     error = "no assets folder found; give one with --assets DIR";
     return false;
   }
-  if (!assets_.LoadScene(*world_, MAIN_SCENE, &error)) return false;
+  // What would fail later in play (an empty catalogue, a level that cannot
+  // end) is refused now, naming the file. Only the game's own scene has that contract.
+  if (scenePath_ == MAIN_SCENE) {
+    std::vector<std::string> faults = CheckGameContract(assets_);
+    if (!faults.empty()) {
+      error = faults[0];
+      for (std::size_t i = 1; i < faults.size(); ++i) error += "\n" + faults[i];
+      return false;
+    }
+  }
+  if (!assets_.LoadScene(*world_, scenePath_, &error)) return false;
   return templateName_.empty() || PlayOnlyTemplate(assets_, templateName_, error);
 }
 

@@ -21,6 +21,8 @@ std::string FindAssetsFolder(const std::string& explicitPath);
 class GameSession {
  public:
   static constexpr const char* MAIN_SCENE = "scenes/main.scene.json";
+  // The asset path of a scene named on the command line; the main scene for "".
+  static std::string ScenePath(const std::string& sceneName);
 
   // `usePlayerFile`: without --prefs, keep preferences in the player's own
   // file (the window) rather than in memory (headless runs).
@@ -28,8 +30,9 @@ class GameSession {
   ~GameSession();
   GameSession(const GameSession&) = delete;
 
-  // Loads the main scene and, with --template, keeps the level chain to that
-  // template. On failure says why in `error`.
+  // Loads the scene the options name (the main scene by default) and, with
+  // --template, keeps the level chain to that template. On failure says why
+  // in `error`.
   bool Start(std::string& error);
 
   platform::World& World() { return *world_; }
@@ -40,6 +43,8 @@ class GameSession {
   std::shared_ptr<platform::PreferenceStore> prefs_;
   std::unique_ptr<platform::World> world_;
   platform::AssetDatabase assets_;
+  std::string prefsProblem_;  // the preference path is not a file
+  std::string scenePath_;
   std::string templateName_;
 };
 

@@ -10,6 +10,7 @@
 #include "battle/level_behaviour.h"
 #include "core/level_info.h"
 #include "core/level_manager.h"
+#include "platform/preference_store.h"
 #include "platform/time.h"
 
 namespace app {
@@ -110,9 +111,26 @@ void LevelSummary::HandleComplete() {
         {"peakBots", peakBots},
         {"firstBackSeconds", firstBack < 0 ? nlohmann::json(nullptr) : nlohmann::json(Rounded(firstBack))},
     };
-    report(line.dump());
+    waiting.push_back(line.dump());
   }
-  if (quitAfter > 0 && completed >= quitAfter) platform::Application::Quit();
+  ++held;
+}
+
+void LevelSummary::OnFrame() {
+  if (held == 0) return;
+  // The result is told only once the next "Level" is on disk: the world
+  // writes the preferences at the end of the frame that changed them.
+  platform::PreferenceStore& prefs = platform::World::Current().Preferences();
+  if (prefs.HasPendingChanges()) {
+    // A write that failed keeps failing at every frame: stop rather than play on unsaved.
+    if (!prefs.LastWriteError().empty() && quitAfter > 0) platform::Application::Quit();
+    return;
+  }
+  for (const std::string& line : waiting) report(line);
+  waiting.clear();
+  told += held;
+  held = 0;
+  if (quitAfter > 0 && told >= quitAfter) platform::Application::Quit();
 }
 
 }  // namespace app

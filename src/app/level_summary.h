@@ -6,11 +6,14 @@
 // and "peakBots" (most live characters of each side at once) and
 // "firstBackSeconds" (game seconds from the start to the first time the log
 // moved back toward the player's flag; null when it never did). It also asks
-// the application to quit after a given number of completed levels.
+// the application to quit after a given number of completed levels. A level is
+// told (and counted towards the quit) only once the level number it leads to
+// is on disk, so a line on standard output is a result that is kept.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/battle_stats.h"
 #include "platform/component.h"
@@ -28,6 +31,7 @@ class LevelSummary : public platform::Component {
   // count as having moved back: about a log's thickness.
   static constexpr float BACK_STEP = 0.02f;
 
+  // Levels completed, told or not yet.
   int Completed() const { return completed; }
   int Wins() const { return wins; }
 
@@ -35,6 +39,7 @@ class LevelSummary : public platform::Component {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnAfterFrame() override;
+  void OnFrame() override;
 
  private:
   void HandleStart();
@@ -54,6 +59,10 @@ class LevelSummary : public platform::Component {
   double firstBack = -1;  // seconds after the start; negative: not yet
   int completed = 0;
   int wins = 0;
+  // Completed levels not yet told, waiting for the preferences to reach the disk.
+  int held = 0;
+  int told = 0;
+  std::vector<std::string> waiting;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/register_types.h"
 
+#include "battle/battle_effects.h"
 #include "battle/bot_behaviour.h"
 #include "battle/character_behaviour.h"
 #include "battle/character_ik_controller.h"
@@ -13,13 +14,28 @@
 #include "battle/start_point_custom.h"
 #include "core/camera_manager.h"
 #include "core/camera_target.h"
+#include "core/examples/cube_bump_level_behaviour.h"
+#include "core/examples/game_manager.h"
+#include "core/examples/shaky_plane_behaviour.h"
 #include "core/input_manager.h"
 #include "core/input_panel.h"
 #include "core/level_info.h"
 #include "core/level_manager.h"
 #include "core/score_manager.h"
 #include "core/target_manager.h"
+#include "devtools/debug_console_activation.h"
+#include "devtools/log_console_activation_panel.h"
+#include "devtools/stats_overlay_activation_panel.h"
+#include "feedback/audio_manager.h"
+#include "feedback/audio_mute_toggle.h"
+#include "feedback/audio_pack.h"
+#include "feedback/game_audio_controller.h"
+#include "feedback/camera_impulse_controller.h"
+#include "feedback/effects_manager.h"
 #include "feedback/haptic_manager.h"
+#include "feedback/pop_up_manager.h"
+#include "feedback/reward_machine.h"
+#include "feedback/text_pop_up.h"
 #include "generation/collector.h"
 #include "generation/collector_modifier.h"
 #include "generation/default_generator.h"
@@ -33,6 +49,10 @@
 #include "generation/level_provider.h"
 #include "generation/mosaic_object_generator.h"
 #include "generation/template_bounded_field_instantiator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/impulse/camera_impulse.h"
+#include "platform/overlay/log_console_manager.h"
+#include "platform/overlay/stats_overlay_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
@@ -47,6 +67,7 @@
 #include "platform/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/confetti_burst.h"
 #include "platform/ui/group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -54,6 +75,11 @@
 #include "platform/ui/slider.h"
 #include "services/ad_manager.h"
 #include "services/analytics_manager.h"
+#include "skins/color_extensions.h"
+#include "skins/skin_setter.h"
+#include "skins/skins_developer_panel.h"
+#include "skins/skins_manager.h"
+#include "skins/skins_serialize_manager.h"
 #include "ui/advanced_content_size_fitter.h"
 #include "ui/fill_progress_slider.h"
 #include "ui/level_progress_panel.h"
@@ -85,6 +111,11 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<Hypercasual::Core::TargetManager>("TargetManager");
   TypeRegistry::RegisterComponent<Hypercasual::Core::CameraTarget>("CameraTarget");
   TypeRegistry::RegisterComponent<HapticManager>("HapticManager");
+  TypeRegistry::RegisterComponent<AudioManager>("AudioManager");
+  TypeRegistry::RegisterDataAsset<AudioPack>("AudioPack");
+  TypeRegistry::RegisterComponent<platform::AudioSource>("AudioSource");
+  TypeRegistry::RegisterComponent<AudioMuteToggle>("AudioMuteToggle");
+  TypeRegistry::RegisterComponent<GameAudioController>("GameAudioController");
   TypeRegistry::RegisterComponent<AdManager>("AdManager");
   TypeRegistry::RegisterComponent<AnalyticsManager>("AnalyticsManager");
   // Rendering data.
@@ -145,6 +176,19 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<core::StageProgressSlider>("StageProgressSlider");
     TypeRegistry::RegisterComponent<core::StageIndicatorBehaviour>("StageIndicatorBehaviour");
   }
+  // Skins.
+  {
+    namespace skins = Hypercasual::Core;
+    TypeRegistry::RegisterComponent<skins::SkinsManager>("SkinsManager");
+    TypeRegistry::RegisterComponent<skins::SkinsSerializeManager>("SkinsSerializeManager");
+    TypeRegistry::RegisterComponent<skins::SkinSetter>("SkinSetter");
+    TypeRegistry::RegisterComponent<skins::SkinSetterGroupGraphic>("SkinSetterGroupGraphic");
+    TypeRegistry::RegisterComponent<skins::SkinColorSetterFogBehaviour>("SkinColorSetterFogBehaviour");
+    TypeRegistry::RegisterComponent<skins::MaterialColorizer>("MaterialColorizer");
+    TypeRegistry::RegisterComponent<skins::SkinsDeveloperPanel>("SkinsDeveloperPanel");
+    TypeRegistry::RegisterDataAsset<skins::SkinsTagManager>("SkinsTagManager");
+    TypeRegistry::RegisterDataAsset<skins::Skin>("Skin");
+  }
   // The push battle.
   TypeRegistry::RegisterComponent<GameController>("GameController");
   TypeRegistry::RegisterComponent<LevelBehaviour>("LevelBehaviour");
@@ -157,6 +201,29 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<SpikeBehaviour>("SpikeBehaviour");
   TypeRegistry::RegisterComponent<MoveOrchBehaviour>("MoveOrchBehaviour");
   TypeRegistry::RegisterComponent<StartPointCustom>("StartPointCustom");
+  TypeRegistry::RegisterComponent<BattleEffects>("BattleEffects");
+  // Effects, pop-ups, reward bursts and camera shakes.
+  {
+    namespace fx = Hypercasual::Effects;
+    TypeRegistry::RegisterComponent<fx::EffectsManager>("EffectsManager");
+    TypeRegistry::RegisterComponent<fx::PopUpManager>("PopUpManager");
+    TypeRegistry::RegisterComponent<fx::TextPopUp>("TextPopUp");
+    TypeRegistry::RegisterComponent<fx::RewardMachine>("RewardMachine");
+    TypeRegistry::RegisterComponent<fx::RewardEntityComponents>("RewardEntityComponents");
+    TypeRegistry::RegisterComponent<Hypercasual::Core::CameraImpulseController>("CameraImpulseController");
+    TypeRegistry::RegisterComponent<platform::CameraImpulseSource>("CameraImpulseSource");
+    TypeRegistry::RegisterComponent<platform::CameraImpulseListener>("CameraImpulseListener");
+    TypeRegistry::RegisterDataAsset<fx::TextPopUpSettings>("TextPopUpSettings");
+    TypeRegistry::RegisterDataAsset<fx::RewardEntitySettings>("RewardEntitySettings");
+    TypeRegistry::RegisterDataAsset<platform::ImpulseSignal>("ImpulseSignal");
+  }
+  // The framework's example game.
+  {
+    namespace ex = Hypercasual::Examples;
+    TypeRegistry::RegisterComponent<ex::GameManager>("GameManager");
+    TypeRegistry::RegisterComponent<ex::CubeBumpLevelBehaviour>("CubeBumpLevelBehaviour");
+    TypeRegistry::RegisterComponent<ex::ShakyPlaneBehaviour>("ShakyPlaneBehaviour");
+  }
   // Physics.
   TypeRegistry::RegisterComponent<platform::Rigidbody>("Rigidbody");
   TypeRegistry::RegisterComponent<platform::BoxCollider>("BoxCollider");
@@ -172,7 +239,14 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<ui::Slider>("Slider");
     TypeRegistry::RegisterComponent<ui::Button>("Button");
     TypeRegistry::RegisterComponent<ui::Group>("Group");
+    TypeRegistry::RegisterComponent<ui::ConfettiBurst>("ConfettiBurst");
   }
+  // Developer tools: the log console, the performance overlay and their hidden toggles.
+  TypeRegistry::RegisterComponent<platform::overlay::LogConsoleManager>("LogConsoleManager");
+  TypeRegistry::RegisterComponent<platform::overlay::StatsOverlayManager>("StatsOverlayManager");
+  TypeRegistry::RegisterComponent<Hypercasual::Core::DebugConsoleActivation>("DebugConsoleActivation");
+  TypeRegistry::RegisterComponent<Hypercasual::Core::LogConsoleActivationPanel>("LogConsoleActivationPanel");
+  TypeRegistry::RegisterComponent<Hypercasual::Core::StatsOverlayActivationPanel>("StatsOverlayActivationPanel");
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 
 #include "battle/battle_stats.h"
 #include "battle/game_controller.h"
+#include "battle/move_log_behaviour.h"
+#include "battle/rotation_log_behaviour.h"
 #include "core/level_manager.h"
 #include "feedback/haptic_manager.h"
 #include "platform/log.h"
@@ -17,6 +19,12 @@ namespace {
 
 glm::vec3 ClampEach(const glm::vec3& v, float low, float high) {
   return {std::clamp(v.x, low, high), std::clamp(v.y, low, high), std::clamp(v.z, low, high)};
+}
+
+// The moving part of a sliding or spinning bar, which its behaviour's object holds.
+bool IsObstacleBar(const platform::SceneObject& other) {
+  const platform::SceneObject* parent = other.Parent();
+  return parent && (parent->GetComponent<MoveLogBehaviour>() || parent->GetComponent<RotationLogBehaviour>());
 }
 
 }  // namespace
@@ -155,7 +163,10 @@ void CharacterBehaviour::OnTriggerEntered(platform::SceneObject& other) {
 
 void CharacterBehaviour::OnCollisionStarted(const platform::Collision& collision) {
   platform::SceneObject& other = collision.Other();
-  if (other.Tag() != Owner().Tag()) return;
+  if (other.Tag() != Owner().Tag()) {
+    if (runtime_.isActive && IsObstacleBar(other)) BattleStats::Current().obstacleHits += 1;
+    return;
+  }
   CharacterBehaviour* mate = other.GetComponent<CharacterBehaviour>();
   if (!mate) return;
   if (mate->runtime_.isPush) Push();
@@ -194,6 +205,7 @@ void CharacterBehaviour::Merge(CharacterBehaviour& collisionObj) {
   if (runtime_.scale.x >= bigScale) SetMaterial(SideBigMaterial());
   if (runtime_.scale.x >= startScale && ikController && !ikController->IKActive() && runtime_.isPush) SetHandIk(true);
   platform::Destroy(collisionObj.Owner());
+  BattleEvents::Current().OnMerge.Invoke(*this);
 }
 
 void CharacterBehaviour::Disconnect() {
@@ -261,6 +273,7 @@ void CharacterBehaviour::Disconnect() {
     if (runtime_.scale.x < startScale && ikController && ikController->IKActive()) SetHandIk(false);
   }
   StartRoutine(CanScaleChange());
+  BattleEvents::Current().OnSplit.Invoke(*this);
 }
 
 platform::Routine CharacterBehaviour::CanScaleChange() {
@@ -274,9 +287,11 @@ platform::Routine CharacterBehaviour::CanScaleChange() {
 // --- Pushing and the level's end
 
 void CharacterBehaviour::PushLog() {
+  if (!runtime_.isPush) BattleStats::Current().logPushes += 1;
   if (runtime_.scale.x >= startScale) SetHandIk(true);
   if (character) character->SetTrigger(animatorPush);
   runtime_.isPush = true;
+  BattleEvents::Current().OnLogHit.Invoke(*this);
 }
 
 void CharacterBehaviour::Push() {

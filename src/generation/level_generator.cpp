@@ -1,5 +1,8 @@
 #include "generation/level_generator.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/level_info.h"
 #include "generation/current_level.h"
 #include "platform/log.h"
@@ -37,6 +40,13 @@ SceneObjectHandle LevelGenerator::Generate(SceneObjectHandle entity, int level) 
   platform::SceneObject& copy = platform::World::Current().Instantiate(*entity);
   copy.AddComponent<LevelInfo>().SetLevel(level);
   positioner->Place(LevelPositioner::Data(this, &copy, lastGeneratedEntity));
+  // Levels whose objects have all been destroyed are forgotten: a long game
+  // would otherwise keep an entry for every level ever built.
+  for (auto it = level_generatedEntity_relations.begin(); it != level_generatedEntity_relations.end();) {
+    const auto& list = it->second;
+    bool gone = !list.empty() && std::none_of(list.begin(), list.end(), [](const SceneObjectHandle& h) { return bool(h); });
+    it = gone ? level_generatedEntity_relations.erase(it) : std::next(it);
+  }
   level_generatedEntity_relations[level].emplace_back(&copy);
   if (collector) collector->Collect(copy);
   return SceneObjectHandle(&copy);

@@ -44,6 +44,15 @@ int InterstitialAd::ShownCount() { return Global().shown; }
 InterstitialAd::State InterstitialAd::GetState() const {
   if (destroyed_) return State::Destroyed;
   if (shown_) return State::Shown;
+  return LoadState();
+}
+
+InterstitialAd::State InterstitialAd::LoadState() const {
+#if defined(__EMSCRIPTEN__)
+  if (state_->load == State::Loading && std::chrono::steady_clock::now() >= state_->readyAt) {
+    state_->load = state_->outcome;
+  }
+#endif
   return state_->load.load();
 }
 
@@ -60,6 +69,13 @@ void InterstitialAd::Load(const AdRequest& request) {
   state_->load = State::Loading;
   auto shared = state_;
   auto delay = std::chrono::duration<float>(settings.loadDelaySeconds);
+#if defined(__EMSCRIPTEN__)
+  // The page has one thread: the load ends when polled once its delay is over.
+  shared->readyAt = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay);
+  shared->outcome = fails ? State::Failed : State::Loaded;
+  return;
+#endif
   loader_ = std::thread([shared, delay, fails] {
     // Sleeps in short slices so a destroyed ad does not hold up its owner.
     auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay);

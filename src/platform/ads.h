@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ class InterstitialAd {
   const std::string& AdUnitId() const { return adUnitId_; }
   void Load(const AdRequest& request);
   // Loaded and not yet shown or destroyed.
-  bool IsLoaded() const { return !destroyed_ && !shown_ && state_->load == State::Loaded; }
+  bool IsLoaded() const { return !destroyed_ && !shown_ && LoadState() == State::Loaded; }
   State GetState() const;
   // Shows a loaded ad once; does nothing otherwise.
   void Show();
@@ -56,7 +57,12 @@ class InterstitialAd {
   struct Shared {
     std::atomic<State> load{State::Created};
     std::atomic<bool> cancelled{false};
+    // Without threads (the browser) a load ends when it is polled after this.
+    std::chrono::steady_clock::time_point readyAt;
+    State outcome = State::Loaded;
   };
+  // The load's state, ending a thread-less load whose time has come.
+  State LoadState() const;
 
   std::string adUnitId_;
   std::shared_ptr<Shared> state_ = std::make_shared<Shared>();

@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const KIND_ENDINGS = ".template.json, .scene.json, .data.json, .png or .wav";
+const char* const OUTSIDE = "leads outside the assets folder (through a link); every asset must lie inside it";
+
+const char* const KIND_ENDINGS = ".template.json, .scene.json, .data.json, .png, .wav or .ogg";
 
 bool EndsWith(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
@@ -81,7 +83,7 @@ AssetKind AssetKindOf(std::string_view path) {
   if (EndsWith(path, ".scene.json")) return AssetKind::Scene;
   if (EndsWith(path, ".data.json")) return AssetKind::Data;
   if (EndsWith(path, ".png")) return AssetKind::Picture;
-  if (EndsWith(path, ".wav")) return AssetKind::Sound;
+  if (EndsWith(path, ".wav") || EndsWith(path, ".ogg")) return AssetKind::Sound;
   return AssetKind::None;
 }
 
@@ -92,6 +94,20 @@ AssetDatabase::~AssetDatabase() { Clear(); }
 void AssetDatabase::SetRoot(std::string root) {
   Clear();
   root_ = std::move(root);
+  realRoot_.clear();
+}
+
+bool AssetDatabase::InsideRoot(const std::string& fileName) {
+  std::error_code ec;
+  if (realRoot_.empty()) {
+    fs::path real = fs::canonical(root_.empty() ? std::string(".") : root_, ec);
+    if (ec) return false;
+    realRoot_ = real.string();
+  }
+  fs::path real = fs::canonical(fileName, ec);
+  if (ec) return false;
+  const fs::path root(realRoot_);
+  return std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first == root.end();
 }
 
 void AssetDatabase::Clear() {
@@ -194,6 +210,11 @@ Object* AssetDatabase::LoadEntry(const std::string& path, bool forCopy, std::str
     error = "no asset " + Quote(path) + " in " + Quote(root_);
     return nullptr;
   }
+  // Links may arrange files within the folder, but no route leads out of it.
+  if (!InsideRoot(FileName(path))) {
+    error = FileName(path) + ": " + OUTSIDE;
+    return nullptr;
+  }
   // Never open a pipe or a device: reading one could block for ever.
   if (!fs::is_regular_file(status)) {
     error = FileName(path) + ": not a regular file";
@@ -268,12 +289,15 @@ bool AssetDatabase::Build(const std::string& path, Entry& entry, std::string& er
     return true;
   }
 
-  auto sound = std::make_unique<SoundAsset>();
+  Sound decoded;
   std::string why;
-  if (!Sound::LoadWavFromMemory(Bytes(bytes), bytes.size(), sound->sound, why)) {
+  bool read = EndsWith(path, ".ogg") ? Sound::LoadOggFromMemory(Bytes(bytes), bytes.size(), decoded, why)
+                                     : Sound::LoadWavFromMemory(Bytes(bytes), bytes.size(), decoded, why);
+  if (!read) {
     error = fileName + ": " + why;
     return false;
   }
+  auto sound = std::make_unique<SoundAsset>(std::move(decoded));
   sound->SetName(path);
   entry.target = sound.get();
   entry.object = std::move(sound);
@@ -329,10 +353,18 @@ Scene* AssetDatabase::LoadScene(World& world, const std::string& path, std::stri
 
 namespace {
 
-bool SaveUnder(const AssetDatabase& db, const std::string& path, const OrderedJson& json, std::string* error) {
+bool SaveUnder(AssetDatabase& db, const std::string& path, const OrderedJson& json, std::string* error) {
   std::string message;
   std::error_code ec;
+  if (!ValidAssetPath(path)) {
+    if (error) *error = Quote(path) + " is not an asset path: names with '/' between folders, inside " + Quote(db.Root());
+    return false;
+  }
   fs::create_directories(fs::path(db.FileName(path)).parent_path(), ec);
+  if (!db.InsideRoot(fs::path(db.FileName(path)).parent_path().string())) {
+    if (error) *error = db.FileName(path) + ": " + OUTSIDE;
+    return false;
+  }
   bool ok = SaveJsonFile(db.FileName(path), json, message);
   if (!ok && error) *error = message;
   return ok;
@@ -384,8 +416,16 @@ std::vector<std::string> AssetDatabase::CheckAll() {
       if (it->is_directory(ec)) it.disable_recursion_pending();
       continue;
     }
+    if (it->is_symlink(ec) && it->is_directory(ec)) {
+      // Not walked into; a link leading out of the folder is a fault of its own.
+      if (!InsideRoot(it->path().string())) {
+        messages.push_back(FileName(it->path().lexically_relative(root_).generic_string()) + ": " + OUTSIDE);
+      }
+      continue;
+    }
     if (it->is_directory(ec) || EndsWith(name, ".md")) continue;
-    paths.push_back(fs::relative(it->path(), root_, ec).generic_string());
+    // Named as found, never as resolved: a link is reported under its own name.
+    paths.push_back(it->path().lexically_relative(root_).generic_string());
   }
   if (ec) messages.push_back(Quote(root_) + ": cannot be walked: " + ec.message());
   std::sort(paths.begin(), paths.end());

@@ -8,6 +8,7 @@
 //   *.data.json      a data asset of a registered record type
 //   *.png            a picture
 //   *.wav            a sound (8- or 16-bit PCM, mono or stereo)
+//   *.ogg            a sound (Ogg Vorbis, mono or stereo)
 //
 // An asset is read once and shared: every reference to it, from any file,
 // points at the same object. A load reads whatever the asset needs (the
@@ -41,9 +42,20 @@ class PictureAsset final : public Object {
   Picture picture;
 };
 
+// An audio clip. The samples are shared with the mixer, which may still be
+// playing them on the audio thread after the database has forgotten the clip.
 class SoundAsset final : public Object {
  public:
-  Sound sound;
+  SoundAsset() : data_(std::make_shared<const Sound>()) {}
+  explicit SoundAsset(Sound sound) : data_(std::make_shared<const Sound>(std::move(sound))) {}
+
+  const Sound& Data() const { return *data_; }
+  const std::shared_ptr<const Sound>& SharedData() const { return data_; }
+  // Seconds.
+  float Length() const { return data_->Duration(); }
+
+ private:
+  std::shared_ptr<const Sound> data_;
 };
 
 class AssetDatabase final : public AssetSource {
@@ -90,6 +102,9 @@ class AssetDatabase final : public AssetSource {
   bool SaveData(DataAsset& asset, const std::string& path, std::string* error = nullptr);
 
   bool IsLoaded(const std::string& path) const;
+  // True when `fileName` (an existing file or folder), with every link on its
+  // way resolved, is the root folder or lies inside it.
+  bool InsideRoot(const std::string& fileName);
   // "<root>/<path>", as messages name files.
   std::string FileName(const std::string& path) const;
 
@@ -122,6 +137,7 @@ class AssetDatabase final : public AssetSource {
   void Forget(const std::string& path);
 
   std::string root_;
+  std::string realRoot_;  // the root with every link resolved; found on first use
   std::map<std::string, std::unique_ptr<Entry>> entries_;
   // Paths read during the current load, forgotten if it fails.
   std::vector<std::string> pending_;

@@ -62,6 +62,13 @@ class FieldVisitor {
   virtual void VisitHandle(const char* name, HandleBase& handle, const HandleKind& kind) {
     (void)name, (void)handle, (void)kind;
   }
+  // For records whose fields depend on one another (a name and the id
+  // hashed from it). Readers answer true; `Holds` says whether the source
+  // has the field (writers and other visitors: always), and `Refuse` fails
+  // the read with `what`, naming the record being read.
+  virtual bool IsReader() const { return false; }
+  virtual bool Holds(const char* name) const { (void)name; return true; }
+  virtual void Refuse(const std::string& what) { (void)what; }
   // A nested record; the default walks into it.
   virtual void VisitRecord(const char* name, Serializable& record) {
     (void)name;

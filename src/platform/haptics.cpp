@@ -16,6 +16,12 @@ HapticsState& State() {
   return state;
 }
 
+void Remember(const HapticRequest& request) {
+  std::vector<HapticRequest>& record = State().record;
+  if (record.size() >= Haptics::MAX_RECORD) record.erase(record.begin());
+  record.push_back(request);
+}
+
 struct Rumble {
   float low, high;
   int milliseconds;
@@ -48,17 +54,17 @@ void Haptics::Release() { State().initialized = false; }
 bool Haptics::IsInitialized() { return State().initialized; }
 
 void Haptics::Play(HapticKind kind, bool fallbackToVibration) {
-  State().record.push_back({HapticRequestType::Pulse, kind, fallbackToVibration});
+  Remember({HapticRequestType::Pulse, kind, fallbackToVibration});
   Output(RumbleOf(kind));
 }
 
 void Haptics::Vibrate() {
-  State().record.push_back({HapticRequestType::Vibration, HapticKind::Selection, false});
+  Remember({HapticRequestType::Vibration, HapticKind::Selection, false});
   Output({0.6f, 0.6f, 250});
 }
 
 void Haptics::DeviceVibrate() {
-  State().record.push_back({HapticRequestType::DeviceVibration, HapticKind::Selection, false});
+  Remember({HapticRequestType::DeviceVibration, HapticKind::Selection, false});
   // The device's own vibration works without the service being initialised.
   if (State().rumble) State().rumble(0.6f, 0.6f, 400);
 }

@@ -1,8 +1,9 @@
 // The haptics service: pulses of a kind, plain vibrations, the device's own
 // vibration. On the desktop a connected game controller's rumble plays them
-// (the app installs that output); every request is recorded for tests.
+// (the app installs that output); the latest requests are recorded for tests.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -23,6 +24,9 @@ class Haptics {
   // Low- and high-frequency motor strength 0..1 and duration in milliseconds.
   using RumbleOutput = std::function<void(float low, float high, int milliseconds)>;
 
+  // Requests the record keeps: the oldest go first, so a long game holds no more.
+  static constexpr std::size_t MAX_RECORD = 256;
+
   static void Initialize();
   static void Release();
   static bool IsInitialized();
@@ -33,7 +37,7 @@ class Haptics {
   static void DeviceVibrate();
 
   static void SetRumbleOutput(RumbleOutput output);
-  // Every request since the last ClearRecord, in order (also while released).
+  // The latest MAX_RECORD requests since the last ClearRecord, in order (also while released).
   static const std::vector<HapticRequest>& Record();
   static void ClearRecord();
 };

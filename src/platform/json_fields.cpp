@@ -274,6 +274,13 @@ class FieldReader final : public FieldVisitor {
     }
   }
 
+  bool IsReader() const override { return true; }
+  bool Holds(const char* name) const override {
+    if (element_) return true;
+    return object_->find(name) != object_->end();
+  }
+  void Refuse(const std::string& what) override { Fail(label_, what); }
+
   // Refuses keys that are neither fields nor `reserved`.
   void Finish(const std::vector<std::string>& reserved) {
     if (Failed()) return;

@@ -22,8 +22,8 @@ void LineColumn(std::string_view text, std::size_t offset, std::size_t& line, st
   column = 1;
   for (std::size_t i = 0; i < offset; ++i) {
     auto c = static_cast<unsigned char>(text[i]);
-    if (c == '\n') {
-      ++line;
+    if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+      ++line;  // a lone carriage return ends a line too
       column = 1;
     } else if ((c & 0xC0) != 0x80) {
       ++column;  // UTF-8 continuation bytes belong to the character before
@@ -69,7 +69,8 @@ bool Prescan(std::string_view text, std::size_t& errorAt, std::string& what) {
       }
       ++i;
     } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
-      while (i < n && text[i] != '\n') ++i;
+      // Where the library ends a line comment: a carriage return alone ends it too.
+      while (i < n && text[i] != '\n' && text[i] != '\r' && text[i] != '\0') ++i;
     } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
       std::size_t end = text.find("*/", i + 2);
       i = end == std::string_view::npos ? n : end + 2;
@@ -105,6 +106,40 @@ bool Prescan(std::string_view text, std::size_t& errorAt, std::string& what) {
   }
   return true;
 }
+
+// Counts nesting only; stops at the first value too deep.
+class DepthProbe final : public nlohmann::json_sax<Json> {
+ public:
+  explicit DepthProbe(int maxDepth) : max_(maxDepth) {}
+  bool TooDeep() const { return tooDeep_; }
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Enter(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Leave(); }
+  bool start_array(std::size_t) override { return Enter(); }
+  bool end_array() override { return Leave(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool Enter() {
+    if (++depth_ > max_) tooDeep_ = true;
+    return !tooDeep_;
+  }
+  bool Leave() {
+    --depth_;
+    return true;
+  }
+  int max_;
+  int depth_ = 0;
+  bool tooDeep_ = false;
+};
 
 // nlohmann's text after its "[json.exception...] parse error at line L, column C: " prefix.
 std::string ParseErrorText(const char* message) {
@@ -154,6 +189,11 @@ void Print(const OrderedJson& j, int indent, std::string& out) {
   constexpr std::size_t LINE = 100;
   std::string line;
   std::size_t used = static_cast<std::size_t>(indent);
+  // A scalar stays whole however long: iterating one would yield itself again.
+  if (IsScalar(j)) {
+    out += ScalarText(j);
+    return;
+  }
   if (OneLine(j, LINE > used ? LINE - used : 20, line)) {
     out += line;
     return;
@@ -184,6 +224,11 @@ bool ParseJsonText(std::string_view text, const std::string& fileName, Json& out
     error = At(text, fileName, errorAt, "invalid JSON: " + what);
     return false;
   }
+  // The library's own reading decides, so no comment or line ending can hide a level.
+  if (!JsonDepthWithin(text, true)) {
+    error = fileName + ": invalid JSON: nested more than " + std::to_string(MAX_JSON_DEPTH) + " levels deep";
+    return false;
+  }
   try {
     out = Json::parse(text.begin(), text.end(), nullptr, true, true);
     return true;
@@ -194,6 +239,16 @@ bool ParseJsonText(std::string_view text, const std::string& fileName, Json& out
     error = fileName + ": invalid JSON: " + ParseErrorText(e.what());
   }
   return false;
+}
+
+bool JsonDepthWithin(std::string_view text, bool comments, int maxDepth) {
+  DepthProbe probe(maxDepth);
+  try {
+    Json::sax_parse(text.begin(), text.end(), &probe, nlohmann::detail::input_format_t::json, true, comments);
+  } catch (const std::exception&) {
+    // Faults of syntax are for the real parse to report.
+  }
+  return !probe.TooDeep();
 }
 
 std::string JsonText(const OrderedJson& json) {

@@ -24,6 +24,11 @@ inline constexpr std::size_t MAX_LIST_ENTRIES = 100000;
 // range of a double are refused. On failure: false, and
 // error = "<fileName>: line L, column C: <what>".
 bool ParseJsonText(std::string_view text, const std::string& fileName, Json& out, std::string& error);
+// True unless `text`, read as the JSON library reads it (with or without
+// comments), nests arrays and objects more than `maxDepth` deep. Checked
+// without building anything, so any text may be given; syntax faults are
+// left to the parse that follows.
+bool JsonDepthWithin(std::string_view text, bool comments, int maxDepth = MAX_JSON_DEPTH);
 // Indented JSON text ending in a newline; short lists and records stay on one line.
 std::string JsonText(const OrderedJson& json);
 // A JSON value as a message quotes it ("fast", 3.5, a list of 4 entries, ...).

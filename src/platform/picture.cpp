@@ -28,6 +28,27 @@ bool Take(stbi_uc* pixels, int w, int h, Picture& out, std::string& error) {
   return true;
 }
 
+// The decoder sizes its buffer for compressed data by the lengths the chunks
+// declare, before it knows they fit in the file: an 89-byte file asked for
+// 2 GB. Each chunk of a PNG must lie within the bytes given.
+bool ChunksFit(const std::uint8_t* data, std::size_t size, std::string& error) {
+  static const std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || !std::equal(SIGNATURE, SIGNATURE + 8, data)) return true;  // not a PNG: the decoder decides
+  std::size_t at = 8;
+  while (at + 8 <= size) {
+    std::size_t length = (std::size_t{data[at]} << 24) | (std::size_t{data[at + 1]} << 16) |
+                         (std::size_t{data[at + 2]} << 8) | std::size_t{data[at + 3]};
+    const bool end = std::equal(data + at + 4, data + at + 8, "IEND");
+    if (length > size - at - 8 || size - at - 8 - length < 4) {
+      error = "a chunk runs past the end of the file";
+      return false;
+    }
+    at += 8 + length + 4;
+    if (end) return true;
+  }
+  return true;  // a missing end is the decoder's to report
+}
+
 }  // namespace
 
 Color Picture::GetPixel(int x, int y) const {
@@ -62,6 +83,7 @@ bool Picture::LoadPngFromMemory(const std::uint8_t* data, std::size_t size, Pict
     error = "picture too large";
     return false;
   }
+  if (!ChunksFit(data, size, error)) return false;
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
   return Take(pixels, w, h, out, error);

@@ -20,7 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
+#include "platform/web/browser.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -79,18 +81,46 @@ std::string CheckedKey(std::string_view key) {
   return result;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, Missing, Failed, NotAFile, TooLarge };
 
-ReadResult ReadWholeFile(const fs::path& path, std::string& bytes, int& err) {
+// The largest preference file read: skins are the biggest values it holds.
+constexpr std::size_t MAX_FILE_BYTES = 16u * 1024u * 1024u;
+
+// What a path that is not a regular file is, for messages.
+std::string KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+ReadResult ReadWholeFile(const fs::path& path, std::string& bytes, int& err, std::string& kind) {
   int fd = -1;
+  // Non-blocking, so that a named pipe cannot hold the game at start.
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     err = errno;
     // ENOTDIR: a parent is a plain file, so there is no file here either; the
     // first write reports it.
     return err == ENOENT || err == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    err = errno;
+    ::close(fd);
+    return ReadResult::Failed;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    kind = KindOfFile(info.st_mode);
+    ::close(fd);
+    return ReadResult::NotAFile;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_BYTES) {
+    ::close(fd);
+    return ReadResult::TooLarge;
   }
   std::vector<char> buffer(64 * 1024);
   for (;;) {
@@ -103,6 +133,10 @@ ReadResult ReadWholeFile(const fs::path& path, std::string& bytes, int& err) {
     }
     if (n == 0) break;
     bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    if (bytes.size() > MAX_FILE_BYTES) {  // grew while being read
+      ::close(fd);
+      return ReadResult::TooLarge;
+    }
   }
   ::close(fd);
   return ReadResult::Ok;
@@ -124,10 +158,16 @@ std::string Excerpt(const Json& value) {
 
 std::string DescribeBadInt(const std::string& key, const Json& value) {
   std::string where = QuotedKey(INTS_MEMBER) + "." + QuotedKey(key);
-  bool integral = value.is_number_integer() ||
-                  (value.is_number_float() && std::isfinite(value.get<double>()) &&
-                   std::floor(value.get<double>()) == value.get<double>());
-  if (integral) return where + " = " + Excerpt(value) + " is outside the 32-bit integer range";
+  if (value.is_number_float() && std::isfinite(value.get<double>()) &&
+      std::floor(value.get<double>()) == value.get<double>()) {
+    // Whole numbers written without a point or an exponent read as integers
+    // up to 64 bits; a whole float within that range was written with one.
+    if (std::fabs(value.get<double>()) < 9.2e18) {
+      return where + " = " + Excerpt(value) + " is written with a decimal point or an exponent; an integer is written without";
+    }
+    return where + " = " + Excerpt(value) + " is outside the 32-bit integer range";
+  }
+  if (value.is_number_integer()) return where + " = " + Excerpt(value) + " is outside the 32-bit integer range";
   return where + " is " + KindOf(value) + " (" + Excerpt(value) + "), not an integer";
 }
 
@@ -196,8 +236,30 @@ bool SyncDirectory(const fs::path& dir, int& err) {
 
 PreferenceStore::PreferenceStore() = default;
 
+namespace {
+
+// The browser's key for the file at `path`. In the browser the file lives in
+// the page's memory; this copy is what outlasts the tab.
+std::string BrowserKey(const fs::path& path) { return "logjam:" + path.string(); }
+
+// Puts the browser's copy of the file back in place before it is read.
+void RestoreFromBrowser(const fs::path& path) {
+  std::string text;
+  if (!web::InBrowser() || !web::StorageGet(BrowserKey(path), text)) return;
+  std::error_code ec;
+  if (!path.parent_path().empty()) fs::create_directories(path.parent_path(), ec);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+}  // namespace
+
 PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(path)) {
-  if (!path_.empty()) Load();
+  if (path_.empty()) return;
+  RestoreFromBrowser(path_);
+  Load();
 }
 
 PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept { *this = std::move(other); }
@@ -210,6 +272,7 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
   path_ = std::exchange(other.path_, {});
   pending_ = std::exchange(other.pending_, false);
   lastError_ = std::exchange(other.lastError_, {});
+  pathProblem_ = std::exchange(other.pathProblem_, {});
   return *this;
 }
 
@@ -264,6 +327,14 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   MarkChanged();
 }
 
+bool PreferenceStore::UsablePath(const std::filesystem::path& path, std::string& problem) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return true;  // absent: created by the first write
+  if (S_ISREG(info.st_mode)) return true;
+  problem = "the preference path " + QuotedPath(path) + " is " + KindOfFile(info.st_mode) + ", not a file";
+  return false;
+}
+
 bool PreferenceStore::HasKey(std::string_view key) const {
   return ints_.find(key) != ints_.end() || strings_.find(key) != strings_.end();
 }
@@ -292,11 +363,10 @@ bool PreferenceStore::Flush() {
   if (!pending_) return true;
   std::string error;
   if (!WriteFile(error)) {
-    std::string message = "Could not save preferences to " + QuotedPath(path_) + ": " + error +
-                          "; the changes are kept and the write will be retried";
-    if (message != lastError_) {
-      Log::Error(message);
-      lastError_ = std::move(message);
+    if (error != lastError_) {
+      Log::Error("Could not save preferences to " + QuotedPath(path_) + ": " + error +
+                 "; the changes are kept in memory and the write will be retried");
+      lastError_ = std::move(error);
     }
     return false;
   }
@@ -312,10 +382,25 @@ void PreferenceStore::MarkChanged() {
 void PreferenceStore::Load() {
   std::string bytes;
   int err = 0;
-  switch (ReadWholeFile(path_, bytes, err)) {
+  std::string kind;
+  switch (ReadWholeFile(path_, bytes, err, kind)) {
     case ReadResult::Missing: return;  // a fresh install
     case ReadResult::Failed: SetAside("it could not be read (" + ErrnoText(err) + ")"); return;
+    case ReadResult::TooLarge:
+      SetAside("it is larger than " + std::to_string(MAX_FILE_BYTES / (1024 * 1024)) + " MB");
+      return;
+    case ReadResult::NotAFile:
+      // Only files are ever moved aside or replaced.
+      pathProblem_ = "the preference path " + QuotedPath(path_) + " is " + kind + ", not a file";
+      Log::Error(pathProblem_ + "; it is left untouched and preferences are kept in memory only");
+      path_.clear();
+      return;
     case ReadResult::Ok: break;
+  }
+  // The library recurses when it copies or prints: refuse deep nesting before building anything.
+  if (!JsonDepthWithin(bytes, false)) {
+    SetAside("it nests values more than " + std::to_string(MAX_JSON_DEPTH) + " levels deep");
+    return;
   }
   Json doc;
   try {
@@ -339,18 +424,23 @@ void PreferenceStore::Load() {
 }
 
 void PreferenceStore::SetAside(const std::string& problem) {
+  std::string head = "Preference file " + QuotedPath(path_) + " is unusable: " + problem + ". ";
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    Log::Warning(head + "It is not a regular file, so it is left untouched and preferences are kept in memory only");
+    path_.clear();
+    return;
+  }
   std::time_t now = std::time(nullptr);
   std::tm local{};
   char stamp[32] = "00000000-000000";
   if (::localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   const fs::path base = WithSuffix(path_, std::string(ASIDE_SUFFIX) + stamp);
   fs::path target = base;
-  struct stat info {};
   // Never rename over an earlier file set aside in the same second.
   for (int n = 2; ::lstat(target.c_str(), &info) == 0; ++n) {
     target = WithSuffix(base, "-" + std::to_string(n));
   }
-  std::string head = "Preference file " + QuotedPath(path_) + " is unusable: " + problem + ". ";
   if (::rename(path_.c_str(), target.c_str()) != 0) {
     int err = errno;
     Log::Warning(head + "It could not be moved aside to " + QuotedPath(target) + " (" + ErrnoText(err) +
@@ -360,6 +450,12 @@ void PreferenceStore::SetAside(const std::string& problem) {
   }
   int ignored = 0;
   SyncDirectory(path_.parent_path(), ignored);
+  if (web::InBrowser()) {
+    // The unusable text is kept under the new name, as the file is.
+    std::string text;
+    if (web::StorageGet(BrowserKey(path_), text)) web::StorageSet(BrowserKey(target), text);
+    web::StorageRemove(BrowserKey(path_));
+  }
   Log::Warning(head + "Moved it to " + QuotedPath(target) + "; continuing from defaults");
 }
 
@@ -416,6 +512,11 @@ bool PreferenceStore::WriteFile(std::string& error) const {
   if (!SyncDirectory(dir, err)) {
     // The new file is in place but may not survive a power cut yet; retry.
     error = "could not sync the directory " + QuotedPath(dir) + " (" + ErrnoText(err) + ")";
+    return false;
+  }
+  // Stored synchronously, so a tab closed right after keeps the write.
+  if (web::InBrowser() && !web::StorageSet(BrowserKey(path_), text)) {
+    error = "the browser refused to store the preferences (storage full or switched off)";
     return false;
   }
   return true;

@@ -6,7 +6,8 @@
 // atomically, so a crash leaves the old or the new file, never a mix. A file
 // that cannot be understood is moved aside with one warning and play goes on
 // from defaults; if it cannot be moved aside it is left alone and the store
-// keeps its values in memory only for this session.
+// keeps its values in memory only for this session. A path that is not a
+// regular file (or absent) is never read, moved or replaced.
 #pragma once
 
 #include <filesystem>
@@ -39,6 +40,10 @@ class PreferenceStore {
   // directory can be found.
   static std::filesystem::path DefaultPath();
 
+  // False, with what it is in `problem`, when `path` exists and is not a
+  // regular file (a directory, a named pipe, a device).
+  static bool UsablePath(const std::filesystem::path& path, std::string& problem);
+
   int GetInt(std::string_view key, int defaultValue = 0) const;
   void SetInt(std::string_view key, int value);
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -56,6 +61,12 @@ class PreferenceStore {
   // failure the error is logged and the changes stay pending for a retry.
   bool Flush();
   bool HasPendingChanges() const { return pending_; }
+
+  // Why the last write failed; empty when the last write succeeded.
+  const std::string& LastWriteError() const { return lastError_; }
+  // Set when the path given was not a regular file (a directory, a pipe, a
+  // device): the store then left it alone and keeps its values in memory.
+  const std::string& PathProblem() const { return pathProblem_; }
 
   // Empty when memory only.
   const std::filesystem::path& Path() const { return path_; }
@@ -79,6 +90,7 @@ class PreferenceStore {
   // Last write error logged; a retry every frame that fails the same way
   // stays quiet until a write succeeds.
   std::string lastError_;
+  std::string pathProblem_;
 };
 
 }  // namespace platform

@@ -1,5 +1,10 @@
 #include "platform/sound.h"
 
+// The decoder's code is in libstb; this is its declarations only.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -137,6 +142,73 @@ bool Sound::LoadWavFromMemory(const std::uint8_t* data, std::size_t size, Sound&
   }
   error = haveFormat ? "no sample data" : "no format chunk";
   return false;
+}
+
+bool Sound::LoadOggFromMemory(const std::uint8_t* data, std::size_t size, Sound& out, std::string& error) {
+  if (size < 4 || std::memcmp(data, "OggS", 4) != 0 || size > static_cast<std::size_t>(INT_MAX)) {
+    error = "not an Ogg Vorbis file";
+    return false;
+  }
+  // All the decoder's memory comes from a buffer of ours: on some broken
+  // streams it loses track of what it allocated itself. A stream whose setup
+  // needs more than the first size gets one try with the larger.
+  std::vector<char> arena;
+  stb_vorbis* vorbis = nullptr;
+  int code = 0;
+  for (std::size_t bytes : {std::size_t{512} * 1024, std::size_t{16} * 1024 * 1024}) {
+    arena.assign(bytes, 0);
+    stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &code, &alloc);
+    if (vorbis || code != VORBIS_outofmem) break;
+  }
+  if (!vorbis) {
+    error = "not a readable Ogg Vorbis stream (decoder error " + std::to_string(code) + ")";
+    return false;
+  }
+  stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+  char text[96];
+  bool ok = false;
+  if (info.channels != 1 && info.channels != 2) {
+    std::snprintf(text, sizeof text, "%d channels are not supported; use mono or stereo", info.channels);
+  } else if (info.sample_rate == 0 || info.sample_rate > MAX_SAMPLE_RATE) {
+    std::snprintf(text, sizeof text, "a sample rate of %u Hz is not supported", info.sample_rate);
+  } else {
+    ok = true;
+  }
+  if (!ok) {
+    stb_vorbis_close(vorbis);
+    error = text;
+    return false;
+  }
+  Sound sound;
+  sound.sampleRate = static_cast<int>(info.sample_rate);
+  sound.channels = info.channels;
+  // Decoded in pieces, so a stream that claims to go on for ever is stopped at the limit.
+  const std::size_t maxFrames = static_cast<std::size_t>(MAX_OGG_SECONDS) * info.sample_rate;
+  constexpr int PIECE_FRAMES = 4096;
+  std::size_t frames = 0;
+  for (;;) {
+    sound.samples.resize((frames + PIECE_FRAMES) * static_cast<std::size_t>(info.channels));
+    int got = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels,
+                                                        sound.samples.data() + frames * static_cast<std::size_t>(info.channels),
+                                                        PIECE_FRAMES * info.channels);
+    if (got <= 0) break;
+    frames += static_cast<std::size_t>(got);
+    if (frames > maxFrames) {
+      stb_vorbis_close(vorbis);
+      error = "the sound is longer than " + std::to_string(MAX_OGG_SECONDS) + " seconds";
+      return false;
+    }
+  }
+  stb_vorbis_close(vorbis);
+  sound.samples.resize(frames * static_cast<std::size_t>(info.channels));
+  if (frames == 0) {
+    error = "no sample data";
+    return false;
+  }
+  for (float& x : sound.samples) x = x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
+  out = std::move(sound);
+  return true;
 }
 
 bool Sound::LoadWav(const std::string& path, Sound& out, std::string& error) {

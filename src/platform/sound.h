@@ -23,6 +23,10 @@ struct Sound {
   // other format is refused: false, and `error` says why.
   static bool LoadWav(const std::string& path, Sound& out, std::string& error);
   static bool LoadWavFromMemory(const std::uint8_t* data, std::size_t size, Sound& out, std::string& error);
+  // Reads an Ogg Vorbis stream, mono or stereo, at most MAX_OGG_SECONDS long.
+  static bool LoadOggFromMemory(const std::uint8_t* data, std::size_t size, Sound& out, std::string& error);
+
+  static constexpr int MAX_OGG_SECONDS = 600;
 };
 
 }  // namespace platform

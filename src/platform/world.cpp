@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
@@ -582,6 +583,10 @@ void World::Frame(float dt) {
   assert(!quit_ && "the world has quit");
   if (quit_) return;
   if (!(dt >= 0)) dt = 0;
+  using Clock = std::chrono::steady_clock;
+  const bool timed = frameTimingRequests_ > 0;
+  auto mark = [timed] { return timed ? Clock::now() : Clock::time_point{}; };
+  const Clock::time_point frameStart = mark();
   inFrame_ = true;
   unscaledDeltaTime_ = dt;
   realTime_ += dt;
@@ -591,6 +596,7 @@ void World::Frame(float dt) {
   Phase(FramePhase::Input, deltaTime_);
   RunFirstFrames();
 
+  const Clock::time_point physicsStart = mark();
   physicsAccumulator_ += deltaTime_;
   while (physicsAccumulator_ + 1e-6f >= Time::FIXED_DELTA_TIME) {
     physicsAccumulator_ -= Time::FIXED_DELTA_TIME;
@@ -601,20 +607,31 @@ void World::Frame(float dt) {
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 
+  const Clock::time_point updateStart = mark();
   RunFirstFrames();
   ForEachListed([](Component& c) { c.OnFrame(); });
   RunRoutines(false);
   Phase(FramePhase::Tweens, deltaTime_);
   ForEachListed([](Component& c) { c.OnAfterFrame(); });
+  const Clock::time_point renderStart = mark();
   Phase(FramePhase::Render, deltaTime_);
+  const Clock::time_point renderEnd = mark();
   DebugDraw::Clear();
   RunRoutines(true);
   Phase(FramePhase::EndOfFrame, deltaTime_);
   ProcessDestroyQueue();
   CompactCallList();
   if (preferences_->HasPendingChanges()) preferences_->Flush();
-  ++frameCount_;
+  const int frame = frameCount_++;
   inFrame_ = false;
+  if (timed) {
+    lastFrameTiming_.frame = frame;
+    using Seconds = std::chrono::duration<double>;
+    lastFrameTiming_.physicsSeconds = Seconds(updateStart - physicsStart).count();
+    lastFrameTiming_.updateSeconds = Seconds(renderStart - updateStart).count();
+    lastFrameTiming_.renderSeconds = Seconds(renderEnd - renderStart).count();
+    lastFrameTiming_.totalSeconds = Seconds(Clock::now() - frameStart).count();
+  }
 }
 
 void World::RunFor(float seconds, float dt) {

@@ -47,6 +47,17 @@ struct WorldSettings {
 
 enum class LoadMode { Single, Additive };
 
+// Where the real time of one frame went. Measured only while someone asks
+// for it (the performance overlay while it is shown), so the clock is not
+// read at all otherwise.
+struct FrameTiming {
+  double physicsSeconds = 0;  // the physics steps with their calls and contacts
+  double updateSeconds = 0;   // first frames, per-frame updates, routines, tweens, after-frame updates
+  double renderSeconds = 0;   // the Render phase
+  double totalSeconds = 0;    // the whole of World::Frame
+  int frame = -1;             // FrameCount() during the frame measured; -1: none yet
+};
+
 class World {
  public:
   explicit World(WorldSettings settings = {});
@@ -112,6 +123,15 @@ class World {
 
   void AddSystem(FrameSystem* system);
   void RemoveSystem(FrameSystem* system);
+
+  // Frame timing is measured while at least one request is held.
+  void RequestFrameTiming() { ++frameTimingRequests_; }
+  void ReleaseFrameTiming() {
+    if (frameTimingRequests_ > 0) --frameTimingRequests_;
+  }
+  bool FrameTimingRequested() const { return frameTimingRequests_ > 0; }
+  // The last frame completed while timing was requested.
+  const FrameTiming& LastFrameTiming() const { return lastFrameTiming_; }
 
   PreferenceStore& Preferences() { return *preferences_; }
   bool DevelopmentBuild() const { return developmentBuild_; }
@@ -191,6 +211,8 @@ class World {
   float timeScale_ = 1;
   float physicsAccumulator_ = 0;
   int frameCount_ = 0;
+  int frameTimingRequests_ = 0;
+  FrameTiming lastFrameTiming_;
   bool inFrame_ = false;
   bool inPhysicsStep_ = false;
   bool inEndOfFrame_ = false;

@@ -33,6 +33,8 @@
 #include "generation/level_provider.h"
 #include "platform/asset_database.h"
 #include "platform/input/scripted_finger.h"
+#include "platform/overlay/log_console_manager.h"
+#include "platform/overlay/stats_overlay_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
@@ -454,10 +456,11 @@ TEST(ContentMainSceneTest, HoldsEveryServiceAndItsWiring) {
 }
 
 // Nothing drawn over the input panel may take the press that starts the
-// level: a touch anywhere on the start screen starts it.
+// level: a touch anywhere on the start screen starts it, but for the two
+// top corners, which hold the hidden developer toggles.
 TEST(ContentMainSceneTest, ATouchAnywhereOnTheStartScreenStartsTheLevel) {
   const std::vector<glm::vec2> points = {{270, 480}, {270, 300}, {270, 230}, {270, 640}, {120, 830},
-                                         {420, 830}, {270, 900}, {20, 20},   {520, 940}};
+                                         {420, 830}, {270, 900}, {20, 20},   {520, 20},  {520, 860}, {440, 940}};
   for (glm::vec2 point : points) {
     SCOPED_TRACE(::testing::PrintToString(std::vector<float>{point.x, point.y}));
     MainScene main;
@@ -467,6 +470,41 @@ TEST(ContentMainSceneTest, ATouchAnywhereOnTheStartScreenStartsTheLevel) {
     EXPECT_EQ(LevelManager::Instance()->LevelState(), State::Playing);
     EXPECT_FALSE(platform::ui::Panels::Get<StartPanel>()->IsOpen());
   }
+}
+
+// The top corners hide the developer toggles (80 x 80 pixels here): a 4 s
+// hold shows the log console (top left) or the performance overlay (top
+// right), both hidden at start; a tap there neither starts the level nor
+// flips anything.
+TEST(ContentMainSceneTest, TheTopCornersHoldTheHiddenDeveloperToggles) {
+  MainScene main;
+  ASSERT_TRUE(main.loaded);
+  SceneObject* console = main.world.ActiveScene().Find("DevTools/LogConsole");
+  SceneObject* stats = main.world.ActiveScene().Find("DevTools/StatsOverlay");
+  ASSERT_TRUE(console && console->GetComponent<platform::overlay::LogConsoleManager>());
+  ASSERT_TRUE(stats && stats->GetComponent<platform::overlay::StatsOverlayManager>());
+  EXPECT_FALSE(console->ActiveSelf());
+  EXPECT_FALSE(stats->ActiveSelf());
+
+  auto hold = [&](glm::vec2 point, float seconds) {
+    main.finger.Press(point);
+    main.world.RunFor(seconds, kFrame);
+    main.finger.Release();
+    main.world.Frame(kFrame);
+  };
+  hold({20, 940}, 0.1f);
+  hold({520, 940}, 0.1f);
+  EXPECT_EQ(LevelManager::Instance()->LevelState(), State::NotPlaying);
+  EXPECT_FALSE(console->ActiveSelf() || stats->ActiveSelf());
+
+  hold({20, 940}, 4.1f);
+  EXPECT_TRUE(console->ActiveInHierarchy());
+  EXPECT_FALSE(stats->ActiveSelf());
+  hold({520, 940}, 4.1f);
+  EXPECT_TRUE(stats->ActiveInHierarchy());
+  hold({20, 940}, 4.1f);
+  EXPECT_FALSE(console->ActiveSelf());
+  EXPECT_TRUE(stats->ActiveSelf());
 }
 
 // Level 1 teaches by itself: holding the finger down and sliding it wins,

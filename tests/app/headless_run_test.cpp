@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
+#include "app/program.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 
@@ -103,6 +108,102 @@ TEST(HeadlessRunTest, AMissingAssetsFolderIsAnError) {
   EXPECT_GE(log.Count(platform::LogLevel::Error), 1);
 }
 
+TEST(HeadlessRunTest, ALevelIsToldOnlyOnceTheLevelItLeadsToIsOnDisk) {
+  TempDir dir;
+  const fs::path prefs = dir.path / "prefs.json";
+  app::Options options = Headless(2, 3);
+  options.prefsPath = prefs.string();
+  std::vector<std::string> mismatches;
+  int told = 0;
+  int code = app::RunHeadless(options, [&](const std::string& line) {
+    ++told;
+    nlohmann::json level = nlohmann::json::parse(line);
+    // What a kill at this moment would leave for the next start.
+    int onDisk = platform::PreferenceStore(prefs).GetInt("Level", 1);
+    int expected = level["level"].get<int>() + (level["result"] == "won" ? 1 : 0);
+    if (onDisk != expected) mismatches.push_back(line + " told with Level " + std::to_string(onDisk) + " on disk");
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(told, 2);
+  EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
+}
+
+TEST(HeadlessRunTest, ProgressThatCannotBeSavedIsSaidPlainlyAndNotToldAsKept) {
+  // Not writable even by root: nothing can be created under /proc.
+  app::Options options = Headless(1, 0);
+  options.prefsPath = "/proc/logjam-no-such-folder/prefs.json";
+  platform::LogCapture log;
+  int code = -1;
+  auto lines = Play(options, &code);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Progress could not be saved to '/proc/logjam-no-such-folder/prefs.json'"));
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "the changes of this run are lost"));
+}
+
+TEST(HeadlessRunTest, APrefsPathThatIsNotAFileIsRefusedAtOnceAndLeftAlone) {
+  TempDir dir;
+  fs::create_directory(dir.path / "docs");
+  std::ofstream(dir.path / "docs" / "notes.md") << "kept";
+  ASSERT_EQ(::mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {(dir.path / "docs").string(), "is a directory, not a file"},
+      {(dir.path / "pipe").string(), "is a named pipe, not a file"},
+      {"/dev/zero", "is a device, not a file"},
+  };
+  for (const auto& [path, what] : cases) {
+    SCOPED_TRACE(path);
+    app::Options options = Headless(1, 0);
+    options.prefsPath = path;
+    platform::LogCapture log;
+    int code = -1;
+    auto lines = Play(options, &code);  // a pipe used to block here for ever
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "--prefs: the preference path '" + path + "' " + what));
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"docs", "pipe"}));
+  EXPECT_TRUE(fs::exists(dir.path / "docs" / "notes.md"));
+}
+
+TEST(ProgramTest, AnExceptionThatReachesTheTopIsOneLineAndExitOne) {
+  std::vector<std::string> told;
+  auto tell = [&](const std::string& line) { told.push_back(line); };
+  EXPECT_EQ(app::Guarded([]() -> int { throw std::out_of_range("the level catalogue is empty"); }, tell), 1);
+  EXPECT_EQ(app::Guarded([]() -> int { throw 42; }, tell), 1);
+  EXPECT_EQ(app::Guarded([] { return 3; }, tell), 3);
+  EXPECT_EQ(told, (std::vector<std::string>{"logjam: stopped by an unexpected fault: the level catalogue is empty",
+                                            "logjam: stopped by an unexpected fault"}));
+}
+
+TEST(HeadlessRunTest, TheExampleSceneCompletesALevel) {
+  app::Options options = Headless(1, 0);
+  options.sceneName = "example";
+  int code = -1;
+  auto lines = Play(options, &code);
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(lines.size(), 1u);
+  nlohmann::json level = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(level["result"], "won");
+  EXPECT_EQ(level["template"], "CubeBump");
+  EXPECT_EQ(level["level"], 1);
+  EXPECT_GT(level["seconds"].get<double>(), 3.0) << "the cube slides the whole way";
+}
+
+TEST(HeadlessRunTest, AnUnknownSceneIsAnErrorNamingIt) {
+  app::Options options = Headless(1, 0);
+  options.sceneName = "nosuchscene";
+  platform::LogCapture log;
+  int code = -1;
+  Play(options, &code);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "scenes/nosuchscene.scene.json"));
+}
+
 TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
   auto ok = app::ParseCommandLine({"--headless", "--autoplay", "--summary", "--seed", "42", "--levels", "3", "--prefs",
                                    "p.json", "--assets", "a"});
@@ -115,6 +216,9 @@ TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
   auto shot = app::ParseCommandLine({"--screenshot", "s.png", "--frames", "30"});
   EXPECT_TRUE(shot.error.empty());
   EXPECT_EQ(shot.options.frames, 30);
+  auto scene = app::ParseCommandLine({"--scene", "example", "--headless"});
+  EXPECT_TRUE(scene.error.empty());
+  EXPECT_EQ(scene.options.sceneName, "example");
 
   struct Case {
     std::vector<std::string> args;
@@ -127,6 +231,14 @@ TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
       {{"--seed", "12abc"}, "--seed expects a whole number from 0 to 4294967295, got \"12abc\""},
       {{"--levels", "0"}, "--levels expects a whole number from 1 to 1000000, got \"0\""},
       {{"--prefs", ""}, "--prefs needs a file path"},
+      {{"--scene"}, "--scene needs a value"},
+      // A name, never a path: nothing outside the scenes folder can be named.
+      {{"--scene", "../../etc/passwd"},
+       "--scene expects a scene name (letters, digits, _ and -), as in \"example\" for "
+       "assets/scenes/example.scene.json; got \"../../etc/passwd\""},
+      {{"--scene", ""},
+       "--scene expects a scene name (letters, digits, _ and -), as in \"example\" for "
+       "assets/scenes/example.scene.json; got \"\""},
       {{"--screenshot", "s.png"}, "--screenshot needs --frames N"},
       {{"--frames", "3"}, "--frames goes with --screenshot FILE"},
       {{"--headless", "--screenshot", "s.png", "--frames", "3"},

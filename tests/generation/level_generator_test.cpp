@@ -244,6 +244,23 @@ TEST_F(LevelChainTest, LevelsAreFiledByNumberAndClearedByNumber) {
   EXPECT_EQ(&manager->EndPoint(), &manager->GetTransform());
 }
 
+// Each level once left an entry behind for ever (memory grew with every level played).
+TEST_F(LevelChainTest, LevelsWhoseObjectsAreGoneAreForgottenAtTheNextBuild) {
+  templates.push_back(generation_test::Piece("A"));
+  Launch();
+  FirstFrame();
+  generator->Clear();
+  for (int level = 1; level <= 50; ++level) {
+    ASSERT_TRUE(manager->GenerateLevel(level));
+    collector->Clear();
+    world->Frame(FRAME);
+  }
+  ASSERT_TRUE(manager->GenerateLevel(51));
+  for (int level = 1; level <= 50; ++level) EXPECT_EQ(manager->GetLevels(level), nullptr) << level;
+  ASSERT_NE(manager->GetLevels(51), nullptr);
+  EXPECT_EQ(manager->GetLevels(51)->size(), 1u);
+}
+
 TEST_F(LevelChainTest, ALevelBuiltAfterThePreviousOneIsGoneContinuesFromItsRememberedEnd) {
   templates.push_back(generation_test::Track("A", {0, 0, 0}, {0, 0, 40}));
   Launch();

@@ -139,7 +139,7 @@ TEST_F(AssetDatabaseTest, PicturesAndSoundsAreCheckedBeforeUse) {
   std::string error;
   SoundAsset* beep = db.LoadSound("beep.wav", &error);
   ASSERT_TRUE(beep) << error;
-  EXPECT_EQ(beep->sound.samples.size(), 2u);
+  EXPECT_EQ(beep->Data().samples.size(), 2u);
   EXPECT_EQ(db.LoadSound("float.wav", &error), nullptr);
   EXPECT_EQ(error,
             db.FileName("float.wav") + ": floating point samples (format 3) are not supported; use 8- or 16-bit PCM");
@@ -217,7 +217,7 @@ TEST_F(AssetDatabaseTest, CheckAllReportsEachBadFileOnceInPathOrder) {
   EXPECT_EQ(messages[0].rfind(bad, 0), 0u) << messages[0];
   EXPECT_EQ(messages[1], db.FileName("sketch.psd") +
                              ": not an asset file: asset file names end in .template.json, .scene.json, .data.json, "
-                             ".png or .wav");
+                             ".png, .wav or .ogg");
   AssetDatabase missing(folder.PathOf("nowhere"));
   EXPECT_EQ(missing.CheckAll().size(), 1u);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -233,6 +235,18 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndPlayStartsFromDefaults) {
       {"int above range", R"({"ints": {"Level": 2147483648}})", "outside the 32-bit"},
       {"int below range", R"({"ints": {"Level": -2147483649}})", "outside the 32-bit"},
       {"int beyond 64 bits", R"({"ints": {"Level": 100000000000000000000000000000}})", "outside the 32-bit"},
+      {"int written as whole float", R"({"ints": {"Level": 5.0}})", "= 5.0 is written with a decimal point"},
+      {"int written with exponent", R"({"ints": {"Level": 5e2}})", "written with a decimal point or an exponent"},
+      // The library recurses when copying and printing: such a file crashed every start.
+      {"deep nesting in an extra member", R"({"ints": {}, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nests values more than 128 levels deep"},
+      {"deep nesting, unclosed", std::string(1000000, '['), "nests values more than 128 levels deep"},
+      {"deep objects", R"({"ints": {}, "x": )" + [] {
+         std::string t;
+         for (int d = 0; d < 5000; ++d) t += "{\"a\":";
+         return t + "1" + std::string(5000, '}');
+       }() + "}",
+       "nests values more than 128 levels deep"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     const CorruptCase& c = cases[i];
@@ -299,20 +313,75 @@ TEST_F(PreferenceStoreTest, SettingAsideNeverOverwritesAnEarlierCorruptFile) {
   EXPECT_EQ(holdingNew, 1);
 }
 
-TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAside) {
-  fs::create_directory(path_);  // opens, but cannot be read as a file
-  WriteBytes(path_ / "inside", "kept");
+TEST_F(PreferenceStoreTest, NestingJustWithinTheLimitIsKept) {
+  const std::string deep = std::string(127, '[') + std::string(127, ']');
+  WriteBytes(path_, R"({"ints": {"Level": 7}, "later": )" + deep + "}");
   LogCapture capture;
   PreferenceStore store(path_);
-  EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
-  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "could not be read"));
-  std::vector<fs::path> aside = FilesStartingWith(dir_, "prefs.json.corrupt-");
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(ReadBytes(aside[0] / "inside"), "kept");
-
-  store.SetInt("Level", 3);
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(store.GetInt("Level"), 7);
+  store.SetInt("Level", 8);
   ASSERT_TRUE(store.Flush());
-  EXPECT_EQ(PreferenceStore(path_).GetInt("Level"), 3);
+  EXPECT_EQ(Json::parse(ReadBytes(path_))["later"].dump(), deep);
+}
+
+struct NotAFileCase {
+  const char* name;
+  std::function<fs::path(const fs::path& dir)> make;
+  const char* kind;
+};
+
+// What is not a regular file is never read (a pipe would block, a device
+// never end), moved aside or replaced; the store keeps to memory.
+TEST_F(PreferenceStoreTest, APathThatIsNotAFileIsLeftAloneAndPlayGoesOnInMemory) {
+  const std::vector<NotAFileCase> cases = {
+      {"directory",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "prefs.json");
+         WriteBytes(dir / "prefs.json" / "inside", "kept");
+         return dir / "prefs.json";
+       },
+       "is a directory, not a file"},
+      {"named pipe",
+       [](const fs::path& dir) {
+         EXPECT_EQ(::mkfifo((dir / "prefs.json").c_str(), 0600), 0);
+         return dir / "prefs.json";
+       },
+       "is a named pipe, not a file"},
+      {"device", [](const fs::path&) { return fs::path("/dev/zero"); }, "is a device, not a file"},
+      {"link to a device",
+       [](const fs::path& dir) {
+         fs::create_symlink("/dev/zero", dir / "prefs.json");
+         return dir / "prefs.json";
+       },
+       "is a device, not a file"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const fs::path dir = dir_ / ("case" + std::to_string(i));
+    fs::create_directory(dir);
+    const fs::path path = cases[i].make(dir);
+    std::string problem;
+    EXPECT_FALSE(PreferenceStore::UsablePath(path, problem));
+    EXPECT_NE(problem.find(cases[i].kind), std::string::npos) << problem;
+
+    LogCapture capture;
+    PreferenceStore store(path);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, cases[i].kind));
+    EXPECT_NE(store.PathProblem().find(cases[i].kind), std::string::npos);
+    EXPECT_TRUE(store.IsMemoryOnly());
+    store.SetInt("Level", 3);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(FilesStartingWith(dir, "prefs.json.").empty());
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "case0" / "prefs.json" / "inside"), "kept");
+  EXPECT_TRUE(fs::is_fifo(dir_ / "case1" / "prefs.json"));
+
+  std::string problem;
+  EXPECT_TRUE(PreferenceStore::UsablePath(dir_ / "absent.json", problem));
+  WriteBytes(dir_ / "file.json", "{}");
+  EXPECT_TRUE(PreferenceStore::UsablePath(dir_ / "file.json", problem));
 }
 
 TEST_F(PreferenceStoreTest, CorruptFileThatCannotBeMovedIsNeverOverwritten) {

@@ -232,7 +232,7 @@ TEST_F(SceneFileTest, RoundTripKeepsEveryFieldType) {
   EXPECT_EQ(z.icon.Get(), db.LoadPicture("icons/star.png"));
   EXPECT_EQ(z.icon->picture.width, 2);
   EXPECT_EQ(z.clip.Get(), db.LoadSound("sounds/beep.wav"));
-  EXPECT_EQ(z.clip->sound.samples.size(), 3u);
+  EXPECT_EQ(z.clip->Data().samples.size(), 3u);
   ASSERT_TRUE(z.palette);
   EXPECT_EQ(z.palette->main, Color(1, 128 / 255.0f, 0, 1));
   ASSERT_EQ(z.palette->colors.size(), 2u);
@@ -471,6 +471,20 @@ TEST_F(SceneFileTest, EachKindOfBadInputIsRefusedWithOneMessage) {
        {{"bad.template.json", deep}},
        "bad.template.json",
        "bad.template.json: line 1, column 129: invalid JSON: nested more than 128 levels deep"},
+      // The JSON library ends a line comment at a carriage return too: the
+      // nesting after one must count.
+      {"too deep after a comment ended by a carriage return",
+       {{"bad.template.json", "// note\r" + deep}},
+       "bad.template.json",
+       "invalid JSON: nested more than 128 levels deep"},
+      {"too deep after comments with CRLF line endings",
+       {{"bad.template.json", "/* a */ // b\r\n// c\r\n" + deep}},
+       "bad.template.json",
+       "invalid JSON: nested more than 128 levels deep"},
+      {"too deep after a comment ended by a NUL byte",
+       {{"bad.template.json", std::string("// note") + '\0' + deep}},
+       "bad.template.json",
+       "invalid JSON: nested more than 128 levels deep"},
       {"number beyond a double",
        {{"bad.template.json", R"({"name": "A", "components": [{"type": "FileZoo", "speed": 1e999}]})"}},
        "bad.template.json",

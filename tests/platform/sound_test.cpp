@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,63 @@ TEST(SoundTest, EveryCutOfAFileIsReadOrRefusedSafely) {
       EXPECT_LE(sound.samples.size(), 6u);
     } else {
       EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool ReadOgg(const std::string& bytes, Sound& sound, std::string& error) {
+  return Sound::LoadOggFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), sound, error);
+}
+
+TEST(OggSoundTest, AVorbisFileDecodesToItsRateChannelsLengthAndPitch) {
+  const std::string bytes = ReadFile(LOGJAM_SOURCE_DIR "/tests/data/tone.ogg");
+  ASSERT_FALSE(bytes.empty());
+  Sound sound;
+  std::string error;
+  ASSERT_TRUE(ReadOgg(bytes, sound, error)) << error;
+  EXPECT_EQ(sound.sampleRate, 44100);
+  EXPECT_EQ(sound.channels, 2);
+  EXPECT_NEAR(sound.Duration(), 0.5f, 0.01f);
+  for (int side = 0; side < 2; ++side) {
+    int crossings = 0;
+    float peak = 0;
+    for (std::size_t i = 1; i < sound.FrameCount(); ++i) {
+      float before = sound.samples[(i - 1) * 2 + static_cast<std::size_t>(side)];
+      float now = sound.samples[i * 2 + static_cast<std::size_t>(side)];
+      if (before < 0 && now >= 0) ++crossings;
+      peak = std::max(peak, std::fabs(now));
+    }
+    EXPECT_NEAR(crossings / sound.Duration(), side == 0 ? 440.0f : 660.0f, 10.0f) << side;
+    EXPECT_NEAR(peak, 0.5f, 0.08f) << side;
+  }
+}
+
+TEST(OggSoundTest, OtherBytesAndEveryCutAreRefusedOrReadSafely) {
+  Sound sound;
+  std::string error;
+  EXPECT_FALSE(ReadOgg("RIFF....WAVE", sound, error));
+  EXPECT_EQ(error, "not an Ogg Vorbis file");
+  const std::string bytes = ReadFile(LOGJAM_SOURCE_DIR "/tests/data/tone.ogg");
+  EXPECT_FALSE(ReadOgg(bytes.substr(0, 200), sound, error));
+  EXPECT_NE(error.find("not a readable Ogg Vorbis stream"), std::string::npos) << error;
+  for (std::size_t cut = 0; cut < bytes.size(); cut += 97) {
+    Sound part;
+    std::string why;
+    if (ReadOgg(bytes.substr(0, cut), part, why)) {
+      EXPECT_LE(part.FrameCount(), 44100u / 2 + 2048);
+    } else {
+      EXPECT_FALSE(why.empty());
     }
   }
 }

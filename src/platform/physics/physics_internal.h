@@ -220,7 +220,8 @@ inline int Layer(int packed) { return packed & 31; }
 inline BodyRole Role(int packed) { return static_cast<BodyRole>((packed >> 5) & 3); }
 inline bool Trigger(int packed) { return (packed & (1 << 7)) != 0; }
 inline int ObjectHash(const SceneObject* object) {
-  auto bits = reinterpret_cast<std::uintptr_t>(object);
+  // Widened first: pointers are 32 bits in wasm.
+  auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object));
   return static_cast<int>(static_cast<std::uint32_t>(bits >> 4) ^ static_cast<std::uint32_t>(bits >> 36));
 }
 inline std::uint32_t Serial(const btCollisionObject& o) { return static_cast<std::uint32_t>(o.getUserIndex3()); }

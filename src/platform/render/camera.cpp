@@ -62,9 +62,20 @@ float Camera::Aspect() {
   return size.x / size.y;
 }
 
-glm::mat4 Camera::ViewMatrix() const {
+void Camera::SetViewOffset(const glm::vec3& localPosition, const glm::quat& localRotation) {
+  viewOffsetPosition_ = localPosition;
+  viewOffsetRotation_ = glm::normalize(localRotation);
+}
+
+glm::vec3 Camera::ViewPosition() const {
   const Transform& t = GetTransform();
-  glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+  return t.Position() + t.Rotation() * viewOffsetPosition_;
+}
+
+glm::quat Camera::ViewRotation() const { return GetTransform().Rotation() * viewOffsetRotation_; }
+
+glm::mat4 Camera::ViewMatrix() const {
+  glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), ViewPosition()) * glm::mat4_cast(ViewRotation());
   // Our forward is +z; the view space of the projection looks down -z.
   return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }

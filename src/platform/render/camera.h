@@ -8,6 +8,7 @@
 // screen (platform::Screen), x to the right and y up, as input reports them.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -47,7 +48,18 @@ class Camera : public Component {
 
   // Screen width over height.
   static float Aspect();
-  // World space to the camera's view space (right-handed, looking down -z).
+  // A displacement of the picture on top of the object's pose, in the
+  // camera's own axes (camera shakes). It moves only what is drawn: the
+  // object's transform, and so the conversions below, keep the base pose.
+  void SetViewOffset(const glm::vec3& localPosition, const glm::quat& localRotation);
+  glm::vec3 ViewOffsetPosition() const { return viewOffsetPosition_; }
+  glm::quat ViewOffsetRotation() const { return viewOffsetRotation_; }
+  // The pose the picture is drawn from: the object's pose with the view offset.
+  glm::vec3 ViewPosition() const;
+  glm::quat ViewRotation() const;
+
+  // World space to the camera's view space (right-handed, looking down -z),
+  // from the drawn pose.
   glm::mat4 ViewMatrix() const;
   // View space to clip space for the current screen.
   glm::mat4 ProjectionMatrix() const;
@@ -75,6 +87,8 @@ class Camera : public Component {
   static glm::vec2 ToNdc(glm::vec2 pixel);
 
   bool listed_ = false;
+  glm::vec3 viewOffsetPosition_{0, 0, 0};
+  glm::quat viewOffsetRotation_{1, 0, 0, 0};
 };
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #include "platform/window/game_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "platform/render/gl/gl_api.h"
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -31,7 +32,7 @@ namespace {
 // unloading them when the window closes strands their own allocations (the
 // sanitizer builds report them as leaks), and opening a window again would
 // only load them again.
-void KeepGlDriversLoaded() {
+[[maybe_unused]] void KeepGlDriversLoaded() {
 #if defined(__linux__)
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
@@ -82,6 +83,11 @@ struct GameWindowImpl {
     float dpi = 0;
     int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
+#if defined(__EMSCRIPTEN__)
+    // The browser reports 96 per CSS pixel, a desktop monitor's density; a
+    // phone's CSS pixel is nearer 1/160 inch, and the game is played on phones.
+    dpi = dpi / 96.0f * Screen::DEFAULT_DPI;
+#endif
     Screen::SetDpi(dpi);  // 0 falls back to the default density
   }
 
@@ -156,10 +162,17 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
     Close();
     return false;
   };
+#if LOGJAM_GLES
+  // WebGL2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, settings.msaaSamples > 0 ? 1 : 0);
@@ -167,7 +180,8 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
 
   int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
   SDL_Rect usable;
-  if (settings.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+  // In the browser the page's layout sizes the canvas.
+  if (!LOGJAM_GLES && settings.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
       (width > usable.w || height > usable.h)) {
     double fit = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height) * 0.95;
     width = std::max(1, static_cast<int>(width * fit));
@@ -180,10 +194,15 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
                               flags);
   if (!w.window) return fail(std::string("cannot open the window: ") + SDL_GetError());
   w.context = SDL_GL_CreateContext(w.window);
+#if LOGJAM_GLES
+  if (!w.context) return fail(std::string("cannot create a WebGL2 context: ") + SDL_GetError());
+  SDL_GL_MakeCurrent(w.window, w.context);
+#else
   if (!w.context) return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(w.window, w.context);
   KeepGlDriversLoaded();
   if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version()));
+#endif
   // Some drivers (Xvfb's among them) refuse a swap interval: the pacing still holds.
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
 
@@ -287,6 +306,14 @@ void GameWindow::PumpEvents() {
   w.adWasVisible = w.ad.Visible();
 }
 
+void GameWindow::LoseFocus() {
+  if (!impl_->open || !World::CurrentOrNull()) return;
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  QueueSdlInputEvent(lost);
+}
+
 void GameWindow::Render(World& world) {
   GameWindowImpl& w = *impl_;
   if (!w.open) return;
@@ -311,7 +338,8 @@ float GameWindow::SwapAndPace() {
   SDL_GL_SwapWindow(w.window);
   w.renderedSinceSwap = false;
   Clock::time_point now = Clock::now();
-  if (rate > 0) {
+  // In the browser the page's animation frames pace the loop.
+  if (rate > 0 && !LOGJAM_GLES) {
     auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     if (!w.paced) {
       w.deadline = now;
@@ -336,7 +364,12 @@ Picture GameWindow::ReadPixels() {
   int width = Screen::Width(), height = Screen::Height();
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+#if LOGJAM_GLES
+  // WebGL keeps no front buffer to read: only the frame being drawn.
+  glReadBuffer(GL_BACK);
+#else
   glReadBuffer(w.renderedSinceSwap ? GL_BACK : GL_FRONT);
+#endif
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   picture.width = width;

@@ -67,6 +67,9 @@ class GameWindow final : public FrameSystem {
   // resize updates platform::Screen, closing the window asks the attached
   // (or current) world to quit. Presses go to the advertisement while it shows.
   void PumpEvents();
+  // Lets go of every finger and button held, as when the window loses the
+  // focus (the browser's tab being hidden, for one).
+  void LoseFocus();
   // Draws the current world (which `world` must be) and the overlay.
   void Render(World& world);
   // Shows the frame drawn and waits until 1 / Application::TargetFrameRate()

@@ -206,10 +206,11 @@ void GlRendererImpl::RenderWorld(int width, int height) {
 
 void GlRendererImpl::SetUpCamera(const Camera& camera) {
   viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-  const Transform& t = camera.GetTransform();
-  cameraPosition = t.Position();
-  cameraRight = t.Right();
-  cameraUp = t.Up();
+  // The drawn pose, shakes included, so that billboards face the picture.
+  glm::quat rotation = camera.ViewRotation();
+  cameraPosition = camera.ViewPosition();
+  cameraRight = rotation * glm::vec3(1, 0, 0);
+  cameraUp = rotation * glm::vec3(0, 1, 0);
   // The clip planes, from the rows of the matrix.
   auto row = [this](int i) {
     return glm::vec4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i], viewProjection[3][i]);

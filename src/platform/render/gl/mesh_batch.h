@@ -3,7 +3,7 @@
 // see-through apart.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 // shadows and the user interface. The caller sets depth and blend state.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include <array>
 #include <cstdint>

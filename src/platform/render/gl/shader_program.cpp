@@ -7,7 +7,7 @@ namespace {
 
 GLuint Compile(GLenum stage, const char* source, const std::string& defines, std::string& log) {
   GLuint shader = glCreateShader(stage);
-  const char* parts[3] = {"#version 330 core\n", defines.c_str(), source};
+  const char* parts[3] = {ShaderPreamble(), defines.c_str(), source};
   glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
@@ -23,6 +23,14 @@ GLuint Compile(GLenum stage, const char* source, const std::string& defines, std
 }
 
 }  // namespace
+
+const char* ShaderPreamble() {
+#if LOGJAM_GLES
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+  return "#version 330 core\n";
+#endif
+}
 
 bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
                           std::string& error, const std::string& defines) {

@@ -2,7 +2,7 @@
 // the OpenGL renderer: includes the GL headers.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include <string>
 

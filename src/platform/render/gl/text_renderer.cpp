@@ -1,11 +1,12 @@
 #include "platform/render/gl/text_renderer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
@@ -18,12 +19,22 @@ enum Face { REGULAR = 0, BOLD = 1, ITALIC = 2, BOLD_ITALIC = 3 };
 
 int FaceOf(const ui::TextRun& run) { return (run.bold ? BOLD : 0) | (run.italic ? ITALIC : 0); }
 
-struct OpenFont {
-  int face = 0;
-  int pixels = 0;
-  int outline = 0;
-  TTF_Font* font = nullptr;
-  std::uint64_t lastUse = 0;
+// A font file can be several megabytes of glyphs; anything larger is not a font.
+constexpr std::uintmax_t MAX_FONT_BYTES = 64u * 1024u * 1024u;
+// Slant of a synthesised oblique face: pixels across per pixel up.
+constexpr float SYNTHETIC_SLANT = 0.2f;
+
+struct LoadedFace {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  bool loaded = false;
+};
+
+// Metrics of one face at one type size, rounded to pixels as a line is set.
+struct Metrics {
+  float scale = 0;  // font units to pixels
+  int ascent = 0;
+  int skip = 0;  // line height
 };
 
 // One stretch of a run within one line.
@@ -46,47 +57,132 @@ struct Line {
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// The next code point of UTF-8 `text` from `i` (advanced past it); ill-formed
+// bytes read as U+FFFD, one at a time.
+int NextCodepoint(const std::string& text, std::size_t& i, std::size_t end) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char c = byte(i);
+  int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || i + static_cast<std::size_t>(length) > end) {
+    ++i;
+    return 0xFFFD;
+  }
+  int cp = length == 1 ? c : c & (0x3F >> (length - 1));
+  for (int k = 1; k < length; ++k) {
+    unsigned char next = byte(i + static_cast<std::size_t>(k));
+    if ((next & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  i += static_cast<std::size_t>(length);
+  return cp;
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0 || size > MAX_FONT_BYTES) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.resize(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  return static_cast<std::uintmax_t>(in.gcount()) == size;
+}
+
+// Coverage 0..1 of one stretch of glyphs, `margin` pixels of space on every side.
+struct Coverage {
+  int width = 0;
+  int height = 0;
+  std::vector<float> values;
+
+  void Reset(int w, int h) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    values.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f);
+  }
+  float At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return values[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
+  float& Ref(int x, int y) {
+    return values[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
+};
+
+// Grows the ink by `radius` pixels in every direction, with a soft edge:
+// the ring an outline draws under the glyphs.
+void Dilate(const Coverage& in, float radius, Coverage& out) {
+  out.Reset(in.width, in.height);
+  int reach = static_cast<int>(std::ceil(radius)) + 1;
+  for (int y = 0; y < in.height; ++y) {
+    for (int x = 0; x < in.width; ++x) {
+      float best = 0;
+      for (int dy = -reach; dy <= reach && best < 1; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+          float c = in.At(x + dx, y + dy);
+          if (c <= best) continue;
+          float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+          float weight = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+          best = std::max(best, c * weight);
+        }
+      }
+      out.Ref(x, y) = best;
+    }
+  }
+}
+
 }  // namespace
 
 struct TextRendererImpl {
   std::string paths[4];
   bool faceFound[4] = {false, false, false, false};
-  std::vector<OpenFont> fonts;
-  std::uint64_t clock = 0;
-  bool initialisedTtf = false;
+  LoadedFace faces[4];
+  bool open = false;
   // Reused between calls so that measuring every frame allocates nothing.
-  std::string scratch;
   std::vector<Piece> pieces;
   std::vector<Line> lines;
+  Coverage glyphs, ring;
+  std::vector<unsigned char> glyphBitmap;
 
-  TTF_Font* Font(int face, int pixels, int outline) {
-    ++clock;
-    for (auto& f : fonts) {
-      if (f.face == face && f.pixels == pixels && f.outline == outline) {
-        f.lastUse = clock;
-        return f.font;
-      }
-    }
-    if (static_cast<int>(fonts.size()) >= TextRenderer::FONT_CACHE_SIZE) {
-      auto oldest = std::min_element(fonts.begin(), fonts.end(),
-                                     [](const OpenFont& a, const OpenFont& b) { return a.lastUse < b.lastUse; });
-      TTF_CloseFont(oldest->font);
-      fonts.erase(oldest);
-    }
-    const std::string& path = faceFound[face] ? paths[face] : paths[REGULAR];
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
-    if (!font) return nullptr;
-    if (!faceFound[face]) {
-      TTF_SetFontStyle(font, ((face & BOLD) ? TTF_STYLE_BOLD : 0) | ((face & ITALIC) ? TTF_STYLE_ITALIC : 0));
-    }
-    if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts.push_back({face, pixels, outline, font, clock});
-    return font;
+  const stbtt_fontinfo& Info(int face) const { return faces[faceFound[face] ? face : REGULAR].info; }
+  // The faces missing from the family are made from the regular one.
+  bool SyntheticBold(int face) const { return (face & BOLD) && !faceFound[face]; }
+  bool SyntheticItalic(int face) const { return (face & ITALIC) && !faceFound[face]; }
+
+  Metrics MetricsOf(int face, int pixels) const {
+    const stbtt_fontinfo& info = Info(face);
+    Metrics m;
+    // Type size is the em, as a point size at 72 dots per inch.
+    m.scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixels));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    m.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * m.scale));
+    int below = static_cast<int>(std::ceil(static_cast<float>(-descent) * m.scale));
+    m.skip = std::max(1, static_cast<int>(std::lround(static_cast<float>(ascent - descent + gap) * m.scale)));
+    m.skip = std::max(m.skip, m.ascent + below);
+    return m;
   }
 
-  const char* Text(const std::vector<ui::TextRun>& runs, const Piece& p) {
-    scratch.assign(runs[p.run].text, p.begin, p.length);
-    return scratch.c_str();
+  // Extra pixels a synthesised bold adds to each glyph's advance.
+  static int BoldExtra(int pixels) { return std::max(1, pixels / 24); }
+
+  float Advance(int face, int pixels, const std::string& text, std::size_t begin, std::size_t end) const {
+    const stbtt_fontinfo& info = Info(face);
+    float scale = MetricsOf(face, pixels).scale;
+    float x = 0;
+    int previous = 0;
+    for (std::size_t i = begin; i < end;) {
+      int glyph = stbtt_FindGlyphIndex(&info, NextCodepoint(text, i, end));
+      if (previous) x += static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph)) * scale;
+      int advance = 0, bearing = 0;
+      stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+      x += static_cast<float>(advance) * scale;
+      if (SyntheticBold(face)) x += static_cast<float>(BoldExtra(pixels));
+      previous = glyph;
+    }
+    return x;
   }
 
   // Cuts the runs into lines and pieces and measures them.
@@ -98,10 +194,9 @@ struct TextRendererImpl {
     auto endLine = [&]() {
       if (line.pieceCount == 0) {
         // An empty line is as high as the type around it.
-        if (TTF_Font* font = Font(REGULAR, lastPixels, 0)) {
-          line.skip = static_cast<float>(TTF_FontLineSkip(font));
-          line.ascent = static_cast<float>(TTF_FontAscent(font));
-        }
+        Metrics m = MetricsOf(REGULAR, lastPixels);
+        line.skip = static_cast<float>(m.skip);
+        line.ascent = static_cast<float>(m.ascent);
       }
       lines.push_back(line);
       line = Line{pieces.size(), 0};
@@ -110,21 +205,20 @@ struct TextRendererImpl {
       const ui::TextRun& run = runs[r];
       int pixels = TextRenderer::PixelSize(run.size, scale);
       lastPixels = pixels;
-      TTF_Font* font = Font(FaceOf(run), pixels, 0);
+      int face = FaceOf(run);
+      Metrics m = MetricsOf(face, pixels);
       std::size_t begin = 0;
       while (begin <= run.text.size()) {
         std::size_t end = run.text.find('\n', begin);
         if (end == std::string::npos) end = run.text.size();
-        if (end > begin && font) {
+        if (end > begin) {
           Piece p{r, begin, end - begin, line.width, 0, pixels};
-          int w = 0, h = 0;
-          TTF_SizeUTF8(font, Text(runs, p), &w, &h);
-          p.width = static_cast<float>(w);
+          p.width = std::round(Advance(face, pixels, run.text, begin, end));
           pieces.push_back(p);
           ++line.pieceCount;
           line.width += p.width;
-          line.ascent = std::max(line.ascent, static_cast<float>(TTF_FontAscent(font)));
-          line.skip = std::max(line.skip, static_cast<float>(TTF_FontLineSkip(font)));
+          line.ascent = std::max(line.ascent, static_cast<float>(m.ascent));
+          line.skip = std::max(line.skip, static_cast<float>(m.skip));
         }
         if (end == run.text.size()) break;
         endLine();
@@ -134,24 +228,69 @@ struct TextRendererImpl {
     endLine();
   }
 
-  // Lays `surface` (white glyphs, coverage in alpha) over `out` at (x, y) in `color`.
-  static void Composite(SDL_Surface* surface, int x, int y, const Color& color, Picture& out) {
-    SDL_Surface* argb = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-      argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-      if (!argb) return;
+  // The piece's glyphs as coverage, baseline `ascent` below the top, with
+  // `margin` pixels of space around (and room for a slant).
+  void SetPiece(const std::vector<ui::TextRun>& runs, const Piece& p, int margin, Coverage& out) {
+    const ui::TextRun& run = runs[p.run];
+    int face = FaceOf(run);
+    const stbtt_fontinfo& info = Info(face);
+    Metrics m = MetricsOf(face, p.pixels);
+    bool slant = SyntheticItalic(face);
+    int lean = slant ? static_cast<int>(std::ceil(static_cast<float>(m.ascent) * SYNTHETIC_SLANT)) : 0;
+    int bold = SyntheticBold(face) ? BoldExtra(p.pixels) : 0;
+    out.Reset(static_cast<int>(std::ceil(p.width)) + 2 * margin + lean + bold, m.skip + 2 * margin);
+    const std::string& text = run.text;
+    std::size_t end = p.begin + p.length;
+    float x = 0;
+    int previous = 0;
+    for (std::size_t i = p.begin; i < end;) {
+      int glyph = stbtt_FindGlyphIndex(&info, NextCodepoint(text, i, end));
+      if (previous) x += static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph)) * m.scale;
+      int advance = 0, bearing = 0;
+      stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+      float shift = x - std::floor(x);
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, m.scale, m.scale, shift, 0, &x0, &y0, &x1, &y1);
+      int w = x1 - x0, h = y1 - y0;
+      if (w > 0 && h > 0) {
+        glyphBitmap.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        stbtt_MakeGlyphBitmapSubpixel(&info, glyphBitmap.data(), w, h, w, m.scale, m.scale, shift, 0, glyph);
+        int left = margin + static_cast<int>(std::floor(x)) + x0;
+        int top = margin + m.ascent + y0;
+        for (int row = 0; row < h; ++row) {
+          int oy = top + row;
+          if (oy < 0 || oy >= out.height) continue;
+          // Rows lean right in proportion to their height above the baseline.
+          int offset =
+              slant ? static_cast<int>(std::lround(static_cast<float>(margin + m.ascent - oy) * SYNTHETIC_SLANT)) : 0;
+          for (int col = 0; col < w; ++col) {
+            float c = static_cast<float>(glyphBitmap[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) +
+                                                     static_cast<std::size_t>(col)]) /
+                      255.0f;
+            if (c <= 0) continue;
+            for (int b = 0; b <= bold; ++b) {
+              int ox = left + col + offset + b;
+              if (ox < 0 || ox >= out.width) continue;
+              float& d = out.Ref(ox, oy);
+              d = std::max(d, c);
+            }
+          }
+        }
+      }
+      x += static_cast<float>(advance) * m.scale + static_cast<float>(bold);
+      previous = glyph;
     }
-    if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
-    const auto* base = static_cast<const std::uint8_t*>(argb->pixels);
-    for (int row = 0; row < argb->h; ++row) {
+  }
+
+  // Lays `coverage` over `out` at (x, y) in `color`.
+  static void Composite(const Coverage& coverage, int x, int y, const Color& color, Picture& out) {
+    for (int row = 0; row < coverage.height; ++row) {
       int oy = y + row;
       if (oy < 0 || oy >= out.height) continue;
-      const auto* src = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(row) * argb->pitch);
-      for (int col = 0; col < argb->w; ++col) {
+      for (int col = 0; col < coverage.width; ++col) {
         int ox = x + col;
         if (ox < 0 || ox >= out.width) continue;
-        float coverage = static_cast<float>((src[col] >> 24) & 0xFFu) / 255.0f;
-        float sa = coverage * color.a;
+        float sa = coverage.At(col, row) * color.a;
         if (sa <= 0) continue;
         std::uint8_t* d = &out.rgba[(static_cast<std::size_t>(oy) * static_cast<std::size_t>(out.width) +
                                      static_cast<std::size_t>(ox)) *
@@ -165,8 +304,6 @@ struct TextRendererImpl {
         d[3] = ToByte(oa);
       }
     }
-    if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
-    if (argb != surface) SDL_FreeSurface(argb);
   }
 };
 
@@ -176,19 +313,6 @@ TextRenderer::~TextRenderer() { Close(); }
 
 bool TextRenderer::Open(const std::string& fontPath, std::string& error) {
   Close();
-  // The font library counts its users: every Open pairs with one TTF_Quit.
-  if (TTF_Init() != 0) {
-    error = std::string("cannot start the font library: ") + TTF_GetError();
-    return false;
-  }
-  impl_->initialisedTtf = true;
-  SDL_RWops* probe = SDL_RWFromFile(fontPath.c_str(), "rb");
-  if (!probe) {
-    error = "cannot open the font " + fontPath;
-    Close();
-    return false;
-  }
-  SDL_RWclose(probe);
   std::string stem = fontPath;
   std::string extension;
   std::size_t dot = fontPath.rfind('.');
@@ -199,29 +323,41 @@ bool TextRenderer::Open(const std::string& fontPath, std::string& error) {
   const char* suffixes[4] = {"", "-Bold", "-Oblique", "-BoldOblique"};
   for (int face = 0; face < 4; ++face) {
     impl_->paths[face] = face == REGULAR ? fontPath : stem + suffixes[face] + extension;
-    SDL_RWops* rw = SDL_RWFromFile(impl_->paths[face].c_str(), "rb");
-    impl_->faceFound[face] = rw != nullptr;
-    if (rw) SDL_RWclose(rw);
+    LoadedFace& f = impl_->faces[face];
+    if (!ReadFile(impl_->paths[face], f.data)) {
+      if (face == REGULAR) {
+        error = "cannot open the font " + fontPath;
+        Close();
+        return false;
+      }
+      continue;
+    }
+    int offset = stbtt_GetFontOffsetForIndex(f.data.data(), 0);
+    f.loaded = offset >= 0 && stbtt_InitFont(&f.info, f.data.data(), offset) != 0;
+    if (!f.loaded) {
+      f.data.clear();
+      if (face == REGULAR) {
+        error = "cannot read the font " + fontPath + ": not a TrueType font";
+        Close();
+        return false;
+      }
+      continue;
+    }
+    impl_->faceFound[face] = true;
   }
-  if (!impl_->Font(REGULAR, 16, 0)) {
-    error = "cannot read the font " + fontPath + ": " + TTF_GetError();
-    Close();
-    return false;
-  }
+  impl_->open = true;
   return true;
 }
 
 void TextRenderer::Close() {
-  for (auto& f : impl_->fonts) TTF_CloseFont(f.font);
-  impl_->fonts.clear();
-  for (bool& found : impl_->faceFound) found = false;
-  if (impl_->initialisedTtf) {
-    TTF_Quit();
-    impl_->initialisedTtf = false;
+  for (int face = 0; face < 4; ++face) {
+    impl_->faces[face] = LoadedFace{};
+    impl_->faceFound[face] = false;
   }
+  impl_->open = false;
 }
 
-bool TextRenderer::IsOpen() const { return impl_->initialisedTtf && impl_->faceFound[REGULAR]; }
+bool TextRenderer::IsOpen() const { return impl_->open && impl_->faceFound[REGULAR]; }
 
 int TextRenderer::PixelSize(float size, float scale) {
   float pixels = size * scale;
@@ -264,17 +400,18 @@ void TextRenderer::Rasterize(const std::vector<ui::TextRun>& runs, float scale, 
       for (std::size_t i = line.firstPiece; i < line.firstPiece + line.pieceCount; ++i) {
         const Piece& p = impl_->pieces[i];
         const ui::TextRun& run = runs[p.run];
-        TTF_Font* plain = impl_->Font(FaceOf(run), p.pixels, 0);
-        if (!plain) continue;
-        float baselineShift = line.ascent - static_cast<float>(TTF_FontAscent(plain));
-        TTF_Font* font = outline ? impl_->Font(FaceOf(run), p.pixels, pad) : plain;
-        if (!font) continue;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, impl_->Text(runs, p), SDL_Color{255, 255, 255, 255});
-        if (!surface) continue;
-        int x = pad + static_cast<int>(std::lround(start + p.x)) - (outline ? pad : 0);
-        int y = pad + static_cast<int>(std::lround(top + baselineShift)) - (outline ? pad : 0);
-        TextRendererImpl::Composite(surface, x, y, outline ? outlineColor : run.color, out);
-        SDL_FreeSurface(surface);
+        Metrics m = impl_->MetricsOf(FaceOf(run), p.pixels);
+        float baselineShift = line.ascent - static_cast<float>(m.ascent);
+        int margin = outline ? pad : 0;
+        impl_->SetPiece(runs, p, margin, impl_->glyphs);
+        const Coverage* ink = &impl_->glyphs;
+        if (outline) {
+          Dilate(impl_->glyphs, static_cast<float>(pad), impl_->ring);
+          ink = &impl_->ring;
+        }
+        int x = pad + static_cast<int>(std::lround(start + p.x)) - margin;
+        int y = pad + static_cast<int>(std::lround(top + baselineShift)) - margin;
+        TextRendererImpl::Composite(*ink, x, y, outline ? outlineColor : run.color, out);
       }
       top += line.skip;
     }

@@ -1,6 +1,7 @@
-// Text set with SDL2_ttf in DejaVu Sans: measuring and rasterising runs of
-// rich text (ui::TextRun) into pictures that the renderer uploads. Works
-// without a window (SDL video is not needed), on the main thread only.
+// Text set in DejaVu Sans, rasterised with stb_truetype (the same in the
+// desktop and the browser builds): measuring and rasterising runs of rich
+// text (ui::TextRun) into pictures that the renderer uploads. Works without a
+// window, on the main thread only.
 //
 // Lines break at '\n' only. Runs of different sizes on a line share a
 // baseline; a line is as high as its largest run's line skip.
@@ -27,8 +28,6 @@ struct TextRendererImpl;
 class TextRenderer {
  public:
   static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  // Fonts kept open at once (one per face, pixel size and outline width).
-  static constexpr int FONT_CACHE_SIZE = 24;
 
   TextRenderer();
   ~TextRenderer();

@@ -3,7 +3,7 @@
 // Textures hold premultiplied colour.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include <memory>
 #include <unordered_map>

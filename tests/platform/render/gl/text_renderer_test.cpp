@@ -3,6 +3,10 @@
 // font file only, no window.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/render/gl/text_renderer.h"
@@ -118,6 +122,77 @@ TEST_F(TextRendererTest, LinesAlignAcrossTheWidest) {
   Picture empty;
   text.Rasterize({}, 1, 0, Color::Black(), 2, empty);
   EXPECT_TRUE(empty.Empty());
+}
+
+TEST_F(TextRendererTest, IllFormedUtf8SetsReplacementGlyphsWithoutReadingPastTheText) {
+  // A lead byte promising more bytes than the text has, a stray continuation byte, a lone high byte.
+  for (const std::string& bad : {std::string("A\xE2\x82"), std::string("\x80" "B"), std::string("C\xFF")}) {
+    glm::vec2 size = text.Measure(Plain(bad), 1);
+    EXPECT_GT(size.x, text.Measure(Plain(bad.substr(0, 1)), 1).x * 0.5f) << "each bad byte still takes room";
+    Picture p;
+    text.Rasterize(Plain(bad), 1, 0, Color::Black(), 2, p);
+    EXPECT_FALSE(p.Empty());
+  }
+  EXPECT_GT(text.Measure(Plain("\xC3\xA9t\xC3\xA9"), 1).x, text.Measure(Plain("t"), 1).x * 2) << "two-byte letters";
+}
+
+// The family's missing faces are made from the regular one: with only the
+// regular file beside it, bold is wider and oblique leans.
+TEST(TextRendererFacesTest, SynthesisesBoldAndObliqueWhereTheFamilyLacksThem) {
+  if (!std::ifstream(TextRenderer::DEFAULT_FONT)) GTEST_SKIP() << "no font at " << TextRenderer::DEFAULT_FONT;
+  char pattern[] = "/tmp/logjam-font-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  std::string lone = dir + "/Lone.ttf";
+  {
+    std::ifstream in(TextRenderer::DEFAULT_FONT, std::ios::binary);
+    std::ofstream out(lone, std::ios::binary);
+    out << in.rdbuf();
+  }
+  TextRenderer text;
+  std::string error;
+  ASSERT_TRUE(text.Open(lone, error)) << error;
+  std::vector<ui::TextRun> regular{{"IIII", Color::White(), 40, false, false}};
+  std::vector<ui::TextRun> bold{{"IIII", Color::White(), 40, true, false}};
+  std::vector<ui::TextRun> oblique{{"I", Color::White(), 60, false, true}};
+  EXPECT_GT(text.Measure(bold, 1).x, text.Measure(regular, 1).x);
+  Picture upright, leaning;
+  text.Rasterize({{"I", Color::White(), 60, false, false}}, 1, 0, Color::Black(), 0, upright);
+  text.Rasterize(oblique, 1, 0, Color::Black(), 0, leaning);
+  // Where the stem's ink sits near the top and near the baseline.
+  auto inkX = [](const Picture& p, int y) {
+    int sum = 0, n = 0;
+    for (int x = 0; x < p.width; ++x) {
+      if (p.GetPixel(x, y).a > 0.5f) {
+        sum += x;
+        ++n;
+      }
+    }
+    return n ? static_cast<float>(sum) / static_cast<float>(n) : -1.0f;
+  };
+  int top = upright.height / 4, low = upright.height * 2 / 3;
+  ASSERT_GE(inkX(upright, top), 0);
+  ASSERT_GE(inkX(leaning, top), 0);
+  EXPECT_NEAR(inkX(upright, top), inkX(upright, low), 1.0f);
+  EXPECT_GT(inkX(leaning, top) - inkX(leaning, low), 3.0f) << "the top of the stem leans right";
+  text.Close();
+  std::remove(lone.c_str());
+  rmdir(dir.c_str());
+}
+
+TEST(TextRendererFacesTest, AFileThatIsNotAFontIsRefusedByName) {
+  char pattern[] = "/tmp/logjam-font-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  std::string fake = dir + "/Fake.ttf";
+  std::ofstream(fake) << "not a font at all";
+  TextRenderer text;
+  std::string error;
+  EXPECT_FALSE(text.Open(fake, error));
+  EXPECT_NE(error.find(fake), std::string::npos) << error;
+  EXPECT_FALSE(text.IsOpen());
+  EXPECT_FALSE(text.Open(dir + "/Missing.ttf", error));
+  EXPECT_NE(error.find("Missing.ttf"), std::string::npos) << error;
+  std::remove(fake.c_str());
+  rmdir(dir.c_str());
 }
 
 TEST_F(TextRendererTest, LabelsMeasureWithTheFontAtTheirCanvasScale) {

@@ -1,0 +1,83 @@
+#include "core/examples/cube_bump_level_behaviour.h"
+
+#include <algorithm>
+
+#include "core/input_manager.h"
+#include "core/level_manager.h"
+#include "core/target_manager.h"
+#include "platform/time.h"
+#include "ui/level_progress_panel.h"
+
+namespace Hypercasual::Examples {
+
+void CubeBumpLevelBehaviour::Describe(platform::FieldVisitor& v) {
+  platform::VisitField(v, "MoveSpeed", MoveSpeed);
+  platform::VisitField(v, "cube", cube);
+  platform::VisitField(v, "finishTransform", finishTransform);
+}
+
+void CubeBumpLevelBehaviour::OnEnabled() {
+  if (InputManager* input = InputManager::Instance()) {
+    input->SubscribeOnTap(this, &CubeBumpLevelBehaviour::OnTap);
+    input->SubscribeOnInputStart(this, &CubeBumpLevelBehaviour::OnInputStart);
+    input->SubscribeOnInputEnd(this, &CubeBumpLevelBehaviour::OnInputEnd);
+    input->SubscribeOnInputMove(this, &CubeBumpLevelBehaviour::OnInputMove);
+    input->SubscribeOnInputMovePosition(this, &CubeBumpLevelBehaviour::OnInputMovePosition);
+    input->SubscribeOnSwipeLeft(this, &CubeBumpLevelBehaviour::OnSwipeLeft);
+    input->SubscribeOnSwipeRight(this, &CubeBumpLevelBehaviour::OnSwipeRight);
+    input->SubscribeOnSwipeUp(this, &CubeBumpLevelBehaviour::OnSwipeUp);
+    input->SubscribeOnSwipeDown(this, &CubeBumpLevelBehaviour::OnSwipeDown);
+  }
+  if (LevelManager* levels = LevelManager::Instance()) {
+    levels->OnLevelStart.Subscribe(this, &CubeBumpLevelBehaviour::SetIndicator);
+  }
+  if (Core::TargetManager* targets = Core::TargetManager::Instance()) targets->SetTarget(cube.Get());
+  if (cube && finishTransform) {
+    distanceToFinishOnStart = finishTransform->GetTransform().Position().z - cube->GetTransform().Position().z;
+  }
+}
+
+void CubeBumpLevelBehaviour::OnDisabled() {
+  LevelManager* levels = LevelManager::Instance();
+  if (!levels) return;
+  if (InputManager* input = InputManager::Instance()) {
+    input->UnsubscribeOnTap(this, &CubeBumpLevelBehaviour::OnTap);
+    input->UnsubscribeOnInputStart(this, &CubeBumpLevelBehaviour::OnInputStart);
+    input->UnsubscribeOnInputEnd(this, &CubeBumpLevelBehaviour::OnInputEnd);
+    input->UnsubscribeOnInputMove(this, &CubeBumpLevelBehaviour::OnInputMove);
+    input->UnsubscribeOnInputMovePosition(this, &CubeBumpLevelBehaviour::OnInputMovePosition);
+    input->UnsubscribeOnSwipeLeft(this, &CubeBumpLevelBehaviour::OnSwipeLeft);
+    input->UnsubscribeOnSwipeRight(this, &CubeBumpLevelBehaviour::OnSwipeRight);
+    input->UnsubscribeOnSwipeUp(this, &CubeBumpLevelBehaviour::OnSwipeUp);
+    input->UnsubscribeOnSwipeDown(this, &CubeBumpLevelBehaviour::OnSwipeDown);
+  }
+  levels->OnLevelStart.Unsubscribe(this, &CubeBumpLevelBehaviour::SetIndicator);
+}
+
+void CubeBumpLevelBehaviour::SetIndicator() {
+  Core::LevelProgressPanel* panel = Core::LevelProgressPanel::Instance();
+  if (!panel) return;
+  panel->RegisterRaceIndicator(0, platform::Color(1, 0, 0, 1), 0);
+  panel->RegisterRaceIndicator(1, platform::Color(1, 0.92f, 0.016f, 1), 0);
+  panel->RegisterRaceIndicator(2, platform::Color(0, 1, 0, 1), 0);
+}
+
+void CubeBumpLevelBehaviour::OnAfterFrame() {
+  InputManager* input = InputManager::Instance();
+  if (!input || !input->HasInputStarted() || !cube || !finishTransform) return;
+  platform::Transform& t = cube->GetTransform();
+  t.SetLocalPosition(t.LocalPosition() + MoveSpeed * platform::Time::DeltaTime());
+  // A finish level with the cube at enable time makes no progress rather than a division by zero.
+  if (distanceToFinishOnStart == 0) return;
+  float p = 1 - (finishTransform->GetTransform().Position().z - t.Position().z) / distanceToFinishOnStart;
+  if (LevelManager* levels = LevelManager::Instance()) levels->SetProgress(p);
+  if (Core::LevelProgressPanel* panel = Core::LevelProgressPanel::Instance()) {
+    // The cube slides on past the finish while the finger stays down; the
+    // marks stay on their bar as the level progress does.
+    p = std::clamp(p, 0.0f, 1.0f);
+    panel->UpdateRaceIndicatorProgress(0, p);
+    panel->UpdateRaceIndicatorProgress(1, p * 0.5f);
+  }
+}
+
+}  // namespace Hypercasual::Examples

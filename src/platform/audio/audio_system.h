@@ -1,0 +1,73 @@
+// The world's audio: one mixer and the backend that pulls frames from it.
+//
+// With a sound card, SDL's audio thread pulls frames as the card needs them.
+// Without one (headless runs, tests, CI, or SDL's dummy driver) the silent
+// backend mixes on the main thread at the end of every frame, as many frames
+// as the world's real clock has moved on (frame time, not wall time, so a
+// headless run mixes the same samples every time). Voices, positions and
+// fades then behave exactly as with a card; the mixed frames can be kept
+// in memory (tests) or written to a WAV file (--audio-out).
+//
+// Made on first use in each world and destroyed with it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/mixer.h"
+#include "platform/audio/wav_writer.h"
+#include "platform/overlay/audio_stats.h"
+#include "platform/world.h"
+
+namespace platform {
+
+class AudioDevice;
+
+class AudioSystem final : public FrameSystem, public overlay::AudioStatsSource {
+ public:
+  // Registers with the current world. Use Current() rather than making one.
+  AudioSystem();
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  static AudioSystem& Current();
+
+  Mixer& GetMixer() { return *mixer_; }
+
+  // Plays through the sound card. False, with the reason, when there is no
+  // card or SDL's driver is the dummy one; the silent backend then goes on.
+  bool OpenDevice(std::string& error);
+  void CloseDevice();
+  bool HasDevice() const { return device_ != nullptr; }
+
+  // Silent backend: keeps every frame mixed from now on (interleaved stereo).
+  void StartCapture();
+  const std::vector<float>& Captured() const { return captured_; }
+  void ClearCapture() { captured_.clear(); }
+  // Silent backend: writes every frame mixed from now on to a WAV file.
+  bool WriteToFile(const std::string& path, std::string& error);
+  // Completes the file; false (with the reason) if writing failed.
+  bool CloseFile(std::string* error = nullptr);
+
+  void OnPhase(FramePhase phase, float dt) override;
+  // The performance overlay's audio line: what the mixer plays, with or without a card.
+  bool ReadAudioStats(overlay::AudioStats& out) const override;
+
+ private:
+  void MixSilent();
+
+  World* world_;
+  std::shared_ptr<Mixer> mixer_;
+  std::unique_ptr<AudioDevice> device_;
+  double startRealTime_ = 0;
+  std::uint64_t framesMixed_ = 0;
+  bool capturing_ = false;
+  std::vector<float> captured_;
+  std::vector<float> block_;
+  WavWriter file_;
+};
+
+}  // namespace platform

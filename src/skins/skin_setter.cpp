@@ -1,0 +1,154 @@
+#include "skins/skin_setter.h"
+
+#include <algorithm>
+
+#include "platform/render/render_settings.h"
+#include "skins/skins_manager.h"
+
+namespace Hypercasual::Core {
+
+SkinSetter::SkinSetter(const SkinSetter& other)
+    : Component(other),
+      IsActive(other.IsActive),
+      skinSetterModuleCamera(other.skinSetterModuleCamera),
+      skinSetterModuleGraphic(other.skinSetterModuleGraphic),
+      skinSetterModuleLight(other.skinSetterModuleLight),
+      skinSetterModuleMaterial(other.skinSetterModuleMaterial),
+      skinSetterModuleParticleSystem(other.skinSetterModuleParticleSystem),
+      skinSetterModuleRenderer(other.skinSetterModuleRenderer),
+      skinSetterModuleSpriteGradient(other.skinSetterModuleSpriteGradient),
+      skinSetterModuleSpriteRenderer(other.skinSetterModuleSpriteRenderer),
+      skinSetterModuleTextLabel(other.skinSetterModuleTextLabel),
+      skinSetterModuleTrailRenderer(other.skinSetterModuleTrailRenderer) {}
+
+void SkinSetter::SetSkin(Skin* skin) {
+  if (!IsActive) return;
+  for (SkinSetterModuleBase* m : skinSetterModules) m->SetSkin(skin);
+}
+
+bool SkinSetter::RemoveModule(SkinSetterModuleBase* module) {
+  auto it = std::find(skinSetterModules.begin(), skinSetterModules.end(), module);
+  if (it == skinSetterModules.end()) return false;
+  skinSetterModules.erase(it);
+  return true;
+}
+
+template <class T>
+void SkinSetter::Register(T& configured) {
+  if (GetModule<T>()) return;
+  configured.Initialize(this);
+  skinSetterModules.push_back(&configured);
+}
+
+void SkinSetter::AddSkinSetterMaterial() { Register(skinSetterModuleMaterial); }
+
+void SkinSetter::Initialize() {
+  skinSetterModules.clear();
+  platform::SceneObject& object = Owner();
+  auto* sprite = object.GetComponent<platform::SpriteRenderer>();
+  if (object.GetComponent<platform::Camera>()) Register(skinSetterModuleCamera);
+  if (object.GetComponent<platform::ui::Graphic>()) Register(skinSetterModuleGraphic);
+  if (object.GetComponent<platform::Light>()) Register(skinSetterModuleLight);
+  if (object.GetComponent<platform::ParticleEffect>()) Register(skinSetterModuleParticleSystem);
+  if (!sprite && object.GetComponent<platform::Renderer>()) Register(skinSetterModuleRenderer);
+  // A gradient sprite gets both sprite kinds.
+  if (sprite && sprite->SharedMaterial() &&
+      sprite->SharedMaterial()->ShaderName() == platform::Material::GRADIENT_SHADER) {
+    Register(skinSetterModuleSpriteGradient);
+  }
+  if (sprite) Register(skinSetterModuleSpriteRenderer);
+  if (object.GetComponent<platform::ui::Label>()) Register(skinSetterModuleTextLabel);
+  if (object.GetComponent<platform::TrailRenderer>()) Register(skinSetterModuleTrailRenderer);
+  if (skinSetterModules.empty()) Register(skinSetterModuleMaterial);
+}
+
+void SkinSetter::OnFirstFrame() {
+  started_ = true;
+  // A copy: modules added while starting are started next time, not now.
+  const std::vector<SkinSetterModuleBase*> modules = skinSetterModules;
+  for (SkinSetterModuleBase* m : modules) m->StartModule();
+}
+
+void SkinSetter::OnDestroyed() {
+  if (!started_) return;
+  for (SkinSetterModuleBase* m : skinSetterModules) m->Dispose();
+}
+
+void SkinSetter::Describe(platform::FieldVisitor& v) {
+  platform::VisitField(v, "skinSetterModuleCamera", skinSetterModuleCamera);
+  platform::VisitField(v, "skinSetterModuleGraphic", skinSetterModuleGraphic);
+  platform::VisitField(v, "skinSetterModuleLight", skinSetterModuleLight);
+  platform::VisitField(v, "skinSetterModuleMaterial", skinSetterModuleMaterial);
+  platform::VisitField(v, "skinSetterModuleParticleSystem", skinSetterModuleParticleSystem);
+  platform::VisitField(v, "skinSetterModuleRenderer", skinSetterModuleRenderer);
+  platform::VisitField(v, "skinSetterModuleSpriteGradient", skinSetterModuleSpriteGradient);
+  platform::VisitField(v, "skinSetterModuleSpriteRenderer", skinSetterModuleSpriteRenderer);
+  platform::VisitField(v, "skinSetterModuleTextLabel", skinSetterModuleTextLabel);
+  platform::VisitField(v, "skinSetterModuleTrailRenderer", skinSetterModuleTrailRenderer);
+  platform::VisitField(v, "IsActive", IsActive);
+}
+
+void SkinSetterGroup::Initialize() {
+  targetsSkinSetters.clear();
+  for (SkinSetter* s : Owner().GetComponentsInChildren<SkinSetter>(true)) targetsSkinSetters.emplace_back(s);
+}
+
+void SkinSetterGroup::Describe(platform::FieldVisitor& v) {
+  platform::VisitField(v, "targetsSkinSetters", targetsSkinSetters);
+}
+
+void SkinSetterGroupGraphic::Toggle() {
+  for (const auto& setter : targetsSkinSetters) {
+    if (!setter) continue;
+    SkinSetterModuleGraphic* module = setter->GetModuleSafe<SkinSetterModuleGraphic>();
+    if (module->ColorType() == skinColorTypeTwo) {
+      module->SetColorType(skinColorTypeOne);
+    } else {
+      module->SetColorType(skinColorTypeTwo);
+    }
+  }
+}
+
+void SkinSetterGroupGraphic::Describe(platform::FieldVisitor& v) {
+  SkinSetterGroup::Describe(v);
+  platform::VisitField(v, "skinColorTypeOne", skinColorTypeOne);
+  platform::VisitField(v, "skinColorTypeTwo", skinColorTypeTwo);
+}
+
+void SkinColorSetterFogBehaviour::OnCreated() { platform::RenderSettings::Current().fog = true; }
+
+void SkinColorSetterFogBehaviour::OnFirstFrame() {
+  if (!followSkinChanges) return;
+  SkinsManager* manager = SkinsManager::Instance();
+  if (!manager) return;
+  manager->OnLerpingSkinChange.Subscribe(this, &SkinColorSetterFogBehaviour::ChangeSkin);
+  manager->OnActiveSkinChange.Subscribe(this, &SkinColorSetterFogBehaviour::OnActiveSkinChange);
+  following_ = true;
+  ChangeSkin(manager->ActiveSkin());
+}
+
+void SkinColorSetterFogBehaviour::OnDestroyed() {
+  if (!following_) return;
+  if (SkinsManager* manager = SkinsManager::Instance()) {
+    manager->OnLerpingSkinChange.Unsubscribe(this, &SkinColorSetterFogBehaviour::ChangeSkin);
+    manager->OnActiveSkinChange.Unsubscribe(this, &SkinColorSetterFogBehaviour::OnActiveSkinChange);
+  }
+}
+
+void SkinColorSetterFogBehaviour::OnActiveSkinChange(Skin* skin) {
+  SkinsManager* manager = SkinsManager::Instance();
+  if (!manager || !manager->IsLerping()) ChangeSkin(skin);
+}
+
+void SkinColorSetterFogBehaviour::ChangeSkin(Skin* skin) {
+  if (!skin) return;
+  platform::RenderSettings::Current().fogColor = skin->GetGradient(FogCT)->Evaluate(1 - fogColorGradientRelativeHeight);
+}
+
+void SkinColorSetterFogBehaviour::Describe(platform::FieldVisitor& v) {
+  platform::VisitField(v, "FogCT", FogCT);
+  platform::VisitField(v, "fogColorGradientRelativeHeight", fogColorGradientRelativeHeight);
+  platform::VisitField(v, "followSkinChanges", followSkinChanges);
+}
+
+}  // namespace Hypercasual::Core

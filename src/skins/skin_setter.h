@@ -1,0 +1,180 @@
+// The component that makes one scene object follow the skins. When it is
+// created it looks at the visual components on its object and activates one
+// module per kind present (see Initialize); on its first frame the modules
+// subscribe to the skins manager and apply the active skin; when it is
+// destroyed they unsubscribe.
+//
+// The ten module fields are the per-kind configurations authored in the
+// scene (tags, change type, optionally the target); only the modules in the
+// active list act.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/component.h"
+#include "skins/skin_setter_module.h"
+
+namespace Hypercasual::Core {
+
+class SkinSetter : public platform::Component, public ISkinSetter {
+ public:
+  // Authored: false silences the setter (events still arrive, nothing is written).
+  bool IsActive = true;
+
+  SkinSetter() = default;
+  // A copy keeps the authored configurations and registers its own modules when created.
+  SkinSetter(const SkinSetter& other);
+
+  // Pushes `skin` through every active module, when IsActive.
+  void SetSkin(Skin* skin) override;
+
+  template <class T>
+  bool GetModule(T*& module) const;
+  template <class T>
+  T* GetModule() const {
+    T* module = nullptr;
+    GetModule(module);
+    return module;
+  }
+  // The module of that kind in the list, or a new one with defaults,
+  // initialised and appended (not started).
+  template <class T>
+  T* AddModule();
+  template <class T>
+  T* GetModuleSafe() {
+    T* module = GetModule<T>();
+    return module ? module : AddModule<T>();
+  }
+  template <class T>
+  bool RemoveModule();
+  bool RemoveModule(SkinSetterModuleBase* module);
+  // Registers the material kind.
+  void AddSkinSetterMaterial();
+
+  const std::vector<SkinSetterModuleBase*>& Modules() const { return skinSetterModules; }
+
+  SkinSetterModuleCamera& SkinSetterModuleCamera_() { return skinSetterModuleCamera; }
+  SkinSetterModuleGraphic& SkinSetterModuleGraphic_() { return skinSetterModuleGraphic; }
+  SkinSetterModuleLight& SkinSetterModuleLight_() { return skinSetterModuleLight; }
+  SkinSetterModuleMaterial& SkinSetterModuleMaterial_() { return skinSetterModuleMaterial; }
+  SkinSetterModuleParticleSystem& SkinSetterModuleParticleSystem_() { return skinSetterModuleParticleSystem; }
+  SkinSetterModuleRenderer& SkinSetterModuleRenderer_() { return skinSetterModuleRenderer; }
+  SkinSetterModuleSpriteGradient& SkinSetterModuleSpriteGradient_() { return skinSetterModuleSpriteGradient; }
+  SkinSetterModuleSpriteRenderer& SkinSetterModuleSpriteRenderer_() { return skinSetterModuleSpriteRenderer; }
+  SkinSetterModuleTextLabel& SkinSetterModuleTextLabel_() { return skinSetterModuleTextLabel; }
+  SkinSetterModuleTrailRenderer& SkinSetterModuleTrailRenderer_() { return skinSetterModuleTrailRenderer; }
+
+  // Module registration; the engine runs it when the setter is created.
+  void Initialize();
+
+  void Describe(platform::FieldVisitor& v) override;
+
+ protected:
+  void OnCreated() override { Initialize(); }
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
+
+ private:
+  template <class T>
+  void Register(T& configured);
+
+  SkinSetterModuleCamera skinSetterModuleCamera;
+  SkinSetterModuleGraphic skinSetterModuleGraphic;
+  SkinSetterModuleLight skinSetterModuleLight;
+  SkinSetterModuleMaterial skinSetterModuleMaterial;
+  SkinSetterModuleParticleSystem skinSetterModuleParticleSystem;
+  SkinSetterModuleRenderer skinSetterModuleRenderer;
+  SkinSetterModuleSpriteGradient skinSetterModuleSpriteGradient;
+  SkinSetterModuleSpriteRenderer skinSetterModuleSpriteRenderer;
+  SkinSetterModuleTextLabel skinSetterModuleTextLabel;
+  SkinSetterModuleTrailRenderer skinSetterModuleTrailRenderer;
+
+  std::vector<SkinSetterModuleBase*> skinSetterModules;
+  // Modules made by AddModule, which the list points into.
+  std::vector<std::unique_ptr<SkinSetterModuleBase>> added_;
+  bool started_ = false;
+};
+
+template <class T>
+bool SkinSetter::GetModule(T*& module) const {
+  for (SkinSetterModuleBase* m : skinSetterModules) {
+    if (auto* typed = dynamic_cast<T*>(m)) {
+      module = typed;
+      return true;
+    }
+  }
+  module = nullptr;
+  return false;
+}
+
+template <class T>
+T* SkinSetter::AddModule() {
+  if (T* existing = GetModule<T>()) return existing;
+  auto made = std::make_unique<T>();
+  T* module = made.get();
+  module->Initialize(this);
+  added_.push_back(std::move(made));
+  skinSetterModules.push_back(module);
+  return module;
+}
+
+template <class T>
+bool SkinSetter::RemoveModule() {
+  T* module = GetModule<T>();
+  return module && RemoveModule(module);
+}
+
+// Swaps the graphics of its setters between two colour tags.
+class SkinSetterGroup : public platform::Component {
+ public:
+  // Authored: the setters it works on; Initialize fills it from the object and its children.
+  std::vector<platform::Handle<SkinSetter>> targetsSkinSetters;
+
+  void Initialize();
+  virtual void Toggle() = 0;
+
+  void Describe(platform::FieldVisitor& v) override;
+};
+
+class SkinSetterGroupGraphic : public SkinSetterGroup {
+ public:
+  SkinTag skinColorTypeOne = SkinTag::NotSetColor;  // authored
+  SkinTag skinColorTypeTwo = SkinTag::NotSetColor;  // authored
+
+  // Each graphic on tag two goes to tag one; any other goes to tag two.
+  void Toggle() override;
+
+  void Describe(platform::FieldVisitor& v) override;
+};
+
+// The scene's fog colour from a skin gradient, read at
+// 1 - fogColorGradientRelativeHeight. Switches fog on when created.
+class SkinColorSetterFogBehaviour : public platform::Component {
+ public:
+  SkinTag FogCT = SkinTag::NotSetGradient;  // authored
+  // Authored: where on the gradient the fog colour is read, 0 (bottom) to 1. Default 0.5.
+  float fogColorGradientRelativeHeight = 0.5f;
+  // Authored: follow the skins manager: every step of an animated change,
+  // and a change made at once (a scene's own wiring; off, only ChangeSkin
+  // writes the fog).
+  bool followSkinChanges = false;
+
+  void ChangeSkin(Skin* skin);
+
+  void Describe(platform::FieldVisitor& v) override;
+
+ protected:
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
+
+ private:
+  // A change that animates is followed through its blends alone, so the
+  // target's colour never shows for a frame before the blend begins.
+  void OnActiveSkinChange(Skin* skin);
+
+  bool following_ = false;
+};
+
+}  // namespace Hypercasual::Core

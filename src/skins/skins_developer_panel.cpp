@@ -1,0 +1,63 @@
+#include "skins/skins_developer_panel.h"
+
+#include "core/level_manager.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
+#include "skins/skins_manager.h"
+#include "skins/skins_serialize_manager.h"
+
+namespace Hypercasual::Core {
+
+void SkinsDeveloperPanel::OnCreated() {
+  if (!platform::World::Current().DevelopmentBuild()) Owner().SetActive(false);
+}
+
+void SkinsDeveloperPanel::OnEnabled() {
+  if (saveButton) saveButton->onClick.Subscribe(this, &SkinsDeveloperPanel::Save);
+  if (loadButton) loadButton->onClick.Subscribe(this, &SkinsDeveloperPanel::Load);
+  if (resetButton) resetButton->onClick.Subscribe(this, &SkinsDeveloperPanel::Reset);
+}
+
+void SkinsDeveloperPanel::OnDisabled() {
+  if (saveButton) saveButton->onClick.Unsubscribe(this, &SkinsDeveloperPanel::Save);
+  if (loadButton) loadButton->onClick.Unsubscribe(this, &SkinsDeveloperPanel::Load);
+  if (resetButton) resetButton->onClick.Unsubscribe(this, &SkinsDeveloperPanel::Reset);
+}
+
+void SkinsDeveloperPanel::ShowLevelSkin() {
+  SkinsManager* skins = SkinsManager::Instance();
+  LevelManager* levels = LevelManager::Instance();
+  if (!skins || !levels || skins->Skins().empty()) return;
+  skins->ChangeSkin(skins->GetSkinIndexForLevel(levels->Level()));
+}
+
+void SkinsDeveloperPanel::Save() {
+  SkinsSerializeManager* store = SkinsSerializeManager::Instance();
+  if (!store) return;
+  store->TryToSerializeDefaultSkins();
+  store->SaveCurrentSkins();
+  platform::Log::Info("Skins saved as the custom set", this);
+}
+
+void SkinsDeveloperPanel::Load() {
+  SkinsSerializeManager* store = SkinsSerializeManager::Instance();
+  if (!store) return;
+  store->TryToLoadCustomSkins();
+  ShowLevelSkin();
+}
+
+void SkinsDeveloperPanel::Reset() {
+  SkinsSerializeManager* store = SkinsSerializeManager::Instance();
+  if (!store || !store->AreSkinsSet(true)) return;
+  store->ResetSkins();
+  ShowLevelSkin();
+}
+
+void SkinsDeveloperPanel::Describe(platform::FieldVisitor& v) {
+  platform::VisitField(v, "saveButton", saveButton);
+  platform::VisitField(v, "loadButton", loadButton);
+  platform::VisitField(v, "resetButton", resetButton);
+}
+
+}  // namespace Hypercasual::Core

@@ -1,0 +1,29 @@
+// Writes the game's sounds into a folder: logjam_sounds assets
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tools/sounds/synth.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: logjam_sounds ASSETS_DIR\n");
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  for (const sounds::Clip& clip : sounds::MakeAll()) {
+    const std::filesystem::path path = root / clip.file;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary);
+    const std::string bytes = sounds::WavBytes(clip);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      std::fprintf(stderr, "logjam_sounds: %s: cannot be written\n", path.string().c_str());
+      return 1;
+    }
+    std::printf("%s: %.2f s\n", path.string().c_str(), static_cast<double>(clip.samples.size()) / clip.sampleRate);
+  }
+  return 0;
+}
