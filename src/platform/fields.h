@@ -67,7 +67,10 @@ class FieldVisitor {
   // has the field (writers and other visitors: always), and `Refuse` fails
   // the read with `what`, naming the record being read.
   virtual bool IsReader() const { return false; }
-  virtual bool Holds(const char* name) const { (void)name; return true; }
+  virtual bool Holds(const char* name) const {
+    (void)name;
+    return true;
+  }
   virtual void Refuse(const std::string& what) { (void)what; }
   // A nested record; the default walks into it.
   virtual void VisitRecord(const char* name, Serializable& record) {

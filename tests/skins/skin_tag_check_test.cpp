@@ -26,7 +26,12 @@ TEST(SkinTagCheckTest, TheAssetCheckRefusesTagsTheCatalogueLacksOrFilesUnderAnot
   folder.Write("parts/good.template.json", R"({"name": "Good", "components": [
     {"type": "SkinSetter", "skinSetterModuleTrailRenderer": {"gradientType": {"name": "Haze"}}}]})");
   std::vector<std::string> messages;
-  EXPECT_EQ(app::CheckAssets(folder.Root(), [&](const std::string& m) { messages.push_back(m); }), 1);
+  // Only the tags' lines: this small main scene lacks most of what the game's contract asks of it.
+  EXPECT_EQ(app::CheckAssets(folder.Root(),
+                             [&](const std::string& m) {
+                               if (m.find("tag of the catalogue") != std::string::npos) messages.push_back(m);
+                             }),
+            1);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0],
             folder.Root() +
