@@ -1,9 +1,11 @@
 #include "app/autoplayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/battle_view.h"
 #include "battle/level_behaviour.h"
+#include "battle/log_behaviour.h"
 #include "core/level_manager.h"
 #include "platform/render/camera.h"
 #include "platform/screen.h"
@@ -26,19 +28,56 @@ PlayerProfile& Autoplayer::Profile() {
   return *profile;
 }
 
-void Autoplayer::Steer(const LevelBehaviour& level, float elapsed) {
-  FingerPlan plan = Profile().Decide(LookAtBattle(level), elapsed);
-  if (!plan.down) {
-    if (finger.IsDown()) finger.Release();
-    return;
+void Autoplayer::Decide(const LevelBehaviour& level) {
+  FingerPlan plan = Profile().Decide(LookAtBattle(level), sinceDecision);
+  sinceDecision = 0;
+  // Aimed at the spawner's grid, so the ray back from the screen lands on it.
+  float x = std::round(plan.x / LevelBehaviour::SPAWN_X_GRID) * LevelBehaviour::SPAWN_X_GRID;
+  targetX = std::clamp(x, -PlayerProfile::TRACK_HALF_WIDTH, PlayerProfile::TRACK_HALF_WIDTH);
+  targetDown = plan.down;
+  hasTarget = true;
+}
+
+bool Autoplayer::SteerDue(const LevelBehaviour& level, float dt) {
+  float clock = level.SpawnClock();
+  float half = level.spawnFrequency * 0.5f;
+  bool due;
+  if (clock < level.spawnFrequency) {
+    // Halfway between two characters (the clock restarts at each one).
+    due = clock >= half && (lastSpawnClock < half || clock < lastSpawnClock);
+    steerTimer = 0;
+  } else {
+    steerTimer += dt;
+    due = steerTimer >= STEER_PERIOD;
+    if (due) steerTimer -= STEER_PERIOD;
   }
+  lastSpawnClock = clock;
+  return due;
+}
+
+void Autoplayer::PointAt(const LevelBehaviour& level, float x) {
   platform::Camera* camera = platform::Camera::Main();
   if (!camera || !level.spawnPointPlayer) return;
   glm::vec3 spawn = level.spawnPointPlayer->GetTransform().Position();
-  float x = std::clamp(plan.x, -PlayerProfile::TRACK_HALF_WIDTH, PlayerProfile::TRACK_HALF_WIDTH);
+  // Only the x of where the ray meets the track counts. Once the camera has
+  // followed the log forward, the spawn point itself is off the bottom of
+  // the screen; a point clamped to the edge would meet the track elsewhere,
+  // by an amount that depends on the screen's size and the camera. So the
+  // finger goes over the first spot of the line x that is well on screen.
+  const float width = static_cast<float>(platform::Screen::Width());
+  const float height = static_cast<float>(platform::Screen::Height());
+  const float margin = std::min(width, height) * SCREEN_MARGIN;
+  float toward = level.log ? level.log->GetTransform().Position().z : spawn.z;
+  float stepZ = toward >= spawn.z ? 0.5f : -0.5f;
   glm::vec3 screen = camera->WorldToScreenPoint({x, spawn.y, spawn.z});
-  glm::vec2 pixel{std::clamp(screen.x, 1.0f, static_cast<float>(platform::Screen::Width() - 1)),
-                  std::clamp(screen.y, 1.0f, static_cast<float>(platform::Screen::Height() - 1))};
+  for (float z = spawn.z; (toward - z) * stepZ > 0; z += stepZ) {
+    screen = camera->WorldToScreenPoint({x, spawn.y, z});
+    if (screen.z > 0 && screen.x >= margin && screen.x <= width - margin && screen.y >= margin &&
+        screen.y <= height - margin) {
+      break;
+    }
+  }
+  glm::vec2 pixel{std::clamp(screen.x, 1.0f, width - 1), std::clamp(screen.y, 1.0f, height - 1)};
   if (finger.IsDown()) {
     finger.MoveTo(pixel);
   } else {
@@ -63,21 +102,74 @@ void Autoplayer::TapResultButton() {
   }
 }
 
+platform::Routine Autoplayer::PointAtEndOfFrame(float x) {
+  co_await platform::WaitEndOfFrame{};
+  LevelManager* manager = LevelManager::Instance();
+  if (!manager || phase != Phase::Holding || manager->LevelState() != State::Playing) co_return;
+  if (LevelBehaviour* level = CurrentLevel()) PointAt(*level, x);
+}
+
+// The start and the steering run on physics steps: the battle is looked at
+// at the same moments at any frame rate.
+void Autoplayer::OnPhysicsStep() {
+  LevelManager* manager = LevelManager::Instance();
+  if (!manager) return;
+  if (adOverlay && adOverlay->Visible()) return;
+  float dt = platform::Time::DeltaTime();
+  State state = manager->LevelState();
+  if (phase == Phase::Waiting && state == State::NotPlaying && !hasTarget) {
+    timer += dt;
+    if (timer >= START_PAUSE) {
+      sinceDecision = 0;
+      if (LevelBehaviour* level = CurrentLevel()) {
+        Decide(*level);
+      } else {
+        targetX = 0;
+        hasTarget = true;
+      }
+      // The first touch starts the level, whatever the profile does next.
+      targetDown = true;
+    }
+  } else if (phase == Phase::Holding && state == State::Playing) {
+    sinceDecision += dt;
+    LevelBehaviour* level = CurrentLevel();
+    if (level && SteerDue(*level, dt)) Decide(*level);
+  }
+}
+
+bool Autoplayer::DealWithAd() {
+  if (!adOverlay || !adOverlay->Visible()) return false;
+  if (finger.IsDown()) finger.Release();
+  if (adOverlay->CanClose()) {
+    glm::vec2 screen{static_cast<float>(platform::Screen::Width()), static_cast<float>(platform::Screen::Height())};
+    platform::ui::Rect close = platform::AdOverlay::CloseRect(screen);
+    adOverlay->Press(close.min + close.size * 0.5f, screen);
+  }
+  // The look at the start screen begins once the card is gone.
+  timer = 0;
+  hasTarget = false;
+  return true;
+}
+
 void Autoplayer::OnFrame() {
   LevelManager* manager = LevelManager::Instance();
   if (!manager) return;
+  if (DealWithAd()) return;
   float dt = platform::Time::UnscaledDeltaTime();
   State state = manager->LevelState();
   switch (phase) {
     case Phase::Waiting:
-      if (state == State::NotPlaying) {
-        timer += dt;
-        if (timer >= START_PAUSE) {
-          // The first touch starts the level, whatever the profile does next.
-          if (LevelBehaviour* level = CurrentLevel()) Steer(*level, 0);
-          if (!finger.IsDown()) finger.Press({platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.3f});
+      if (state == State::NotPlaying && hasTarget) {
+        hasTarget = false;
+        if (LevelBehaviour* level = CurrentLevel()) {
+          PointAt(*level, targetX);
+        } else {
+          finger.Press({platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.3f});
+        }
+        if (finger.IsDown()) {
           phase = Phase::Holding;
           steerTimer = 0;
+          lastSpawnClock = 0;
         }
       }
       break;
@@ -86,12 +178,13 @@ void Autoplayer::OnFrame() {
         if (finger.IsDown()) finger.Release();
         phase = Phase::Result;
         timer = 0;
-      } else if (state == State::Playing) {
-        steerTimer += dt;
-        if (steerTimer >= Profile().Period()) {
-          float elapsed = steerTimer;
-          steerTimer = 0;
-          if (LevelBehaviour* level = CurrentLevel()) Steer(*level, elapsed);
+        hasTarget = false;
+      } else if (state == State::Playing && hasTarget) {
+        hasTarget = false;
+        if (targetDown) {
+          StartRoutine(PointAtEndOfFrame(targetX));
+        } else if (finger.IsDown()) {
+          finger.Release();
         }
       }
       break;
@@ -99,10 +192,11 @@ void Autoplayer::OnFrame() {
       if (state == State::NotPlaying) {
         phase = Phase::Waiting;
         timer = 0;
+        hasTarget = false;
       } else {
         timer += dt;
         if (timer >= RESULT_PAUSE) {
-          timer = 0;  // tap again a little later if this one did not take
+          timer -= RESULT_PAUSE;  // tap again a little later if this one did not take
           TapResultButton();
         }
       }

@@ -4,10 +4,19 @@
 // Each level:
 //  1. On the start screen, after a short look, it puts the finger down (the
 //     first touch starts the level).
-//  2. During the battle its profile (player_profile.h) says, every Period()
-//     seconds, whether the finger stays down and where the spawn point goes.
+//  2. Once between two characters its profile (player_profile.h) looks at
+//     the battle and says whether the finger stays down and where the spawn
+//     point goes.
+//
+// It looks at the battle on physics steps, halfway between two characters,
+// and its finger lands before the next one: at any frame rate it sees the
+// same battle and every character comes where it meant. While no character
+// is due (the crowd at its limit) it steers every STEER_PERIOD seconds.
 //  3. On the win or lose screen it lifts the finger, waits RESULT_PAUSE
 //     seconds and taps the screen's button.
+//  4. In a window, an advertisement covers the game between levels: it
+//     waits out the countdown, then taps the close control, as a person
+//     would, and touches nothing under the card meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +26,7 @@
 #include "app/player_profile.h"
 #include "platform/component.h"
 #include "platform/input/scripted_finger.h"
+#include "platform/window/ad_overlay.h"
 
 class LevelBehaviour;
 
@@ -26,6 +36,9 @@ class Autoplayer : public platform::Component {
  public:
   static constexpr float START_PAUSE = 0.6f;   // seconds on the start screen before the touch
   static constexpr float RESULT_PAUSE = 1.2f;  // seconds on a result screen before the button
+  static constexpr float STEER_PERIOD = 0.25f;
+  // Share of the screen's shorter side kept clear at the edges when pointing.
+  static constexpr float SCREEN_MARGIN = 0.05f;
 
   // How it plays (a profile name) and the seed of the profile's draws; each
   // copy of the component plays with a fresh profile of its own.
@@ -36,19 +49,39 @@ class Autoplayer : public platform::Component {
   Autoplayer(const Autoplayer& other)
       : Component(other), profileName(other.profileName), profileSeed(other.profileSeed) {}
 
+  // The window's advertisement card; none headless (ads are a log line there).
+  platform::AdOverlay* adOverlay = nullptr;
+
  protected:
+  void OnPhysicsStep() override;
   void OnFrame() override;
 
  private:
   enum class Phase { Waiting, Holding, Result };
   PlayerProfile& Profile();
-  void Steer(const LevelBehaviour& level, float elapsed);
+  // The profile's look at the battle: sets the target.
+  void Decide(const LevelBehaviour& level);
+  // Whether this step is the moment to look at the battle again.
+  bool SteerDue(const LevelBehaviour& level, float dt);
+  // Puts the finger (down, or moves it) over the spawn point's row at x.
+  void PointAt(const LevelBehaviour& level, float x);
+  // PointAt at the end of this frame, when the camera has followed the log:
+  // the next frame's ray from the finger goes through the same camera.
+  platform::Routine PointAtEndOfFrame(float x);
   void TapResultButton();
+  // True while an advertisement covers the screen (closing it when it can).
+  bool DealWithAd();
 
   platform::ScriptedFinger finger{0};
   Phase phase = Phase::Waiting;
   float timer = 0;
   float steerTimer = 0;
+  float lastSpawnClock = 0;
+  // What the last steering step chose, for the frame to do.
+  bool hasTarget = false;
+  bool targetDown = true;
+  float targetX = 0;
+  float sinceDecision = 0;  // game seconds since the profile last looked
   std::unique_ptr<PlayerProfile> profile;
 };
 

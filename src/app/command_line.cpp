@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/player_profile.h"
+#include "core/level_tracker.h"
 
 namespace app {
 namespace {
@@ -39,6 +40,12 @@ std::string UsageText() {
          "                        default), casual, still or idle; implies --autoplay\n"
          "  --template NAME       play only this level template (\"Level 06\", level_06)\n"
          "  --levels N            quit after N completed levels\n"
+         "  --level N             start at level N (a window without --prefs then keeps\n"
+         "                        nothing, so the player's own progress stays as it was)\n"
+         "  --frame-rate N        frames per second: headless, a fixed 1/N s a frame\n"
+         "                        (default 60); a window paces itself to N\n"
+         "  --frame-jitter F      headless: frame times vary from 1/N x 2^-F to 1/N x 2^F,\n"
+         "                        drawn from the seed (0 to 2; default 0)\n"
          "  --seed N              seed of the shared random generator (default 0)\n"
          "  --prefs FILE          preference file (default: the player's own file in a\n"
          "                        window, nothing kept on disk when headless)\n"
@@ -135,6 +142,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--levels") {
       if (!number(1, 1000000, n)) return result;
       o.levels = static_cast<int>(n);
+    } else if (arg == "--level") {
+      if (!number(1, Hypercasual::Core::LevelTracker::MAX_LEVEL, n)) return result;
+      o.startLevel = static_cast<int>(n);
+    } else if (arg == "--frame-rate") {
+      if (!number(1, 1000, n)) return result;
+      o.frameRate = static_cast<int>(n);
+    } else if (arg == "--frame-jitter") {
+      std::string text;
+      if (!value(text)) return result;
+      char* end = nullptr;
+      double f = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !(f >= 0 && f <= 2)) {
+        result.error = arg + " expects a number from 0 to 2, got \"" + text + "\"";
+        return result;
+      }
+      o.frameJitter = f;
     } else if (arg == "--frames") {
       if (!number(1, 100000000, n)) return result;
       o.frames = static_cast<int>(n);
@@ -151,6 +174,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "--frames goes with --screenshot FILE";
   } else if (!o.audioOutPath.empty() && !o.headless) {
     result.error = "--audio-out needs --headless; a window plays its sound aloud";
+  } else if (o.frameJitter > 0 && !o.headless) {
+    result.error = "--frame-jitter goes with --headless (a window's frame times are the real ones)";
   }
   return result;
 }

@@ -36,6 +36,16 @@ struct Options {
   bool holdDevToggles = false;
   // Headless: write everything mixed to this WAV file (48 kHz stereo, 16-bit).
   std::string audioOutPath;
+  // Frames per second: headless, the fixed frame time is 1/frameRate; in a
+  // window the loop paces itself to it instead of the game's own request.
+  // 0: not given (headless 60, a window the game's own rate).
+  int frameRate = 0;
+  // Headless: each frame lasts (1/frameRate) x 2^(frameJitter x u), u drawn
+  // uniformly in [-1, 1] from a generator seeded by --seed (not the game's).
+  double frameJitter = 0;
+  // Start at this level (written as the stored level before the game loads);
+  // 0: the stored one.
+  int startLevel = 0;
 };
 
 struct ParseResult {

@@ -1,8 +1,10 @@
 #include "app/game_runs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 #include "app/autoplayer.h"
 #include "app/dev_toggle_holder.h"
@@ -20,12 +22,14 @@ namespace {
 // Game seconds a level may take before a headless run counts as stuck.
 constexpr double MAX_SECONDS_PER_LEVEL = 600.0;
 
-LevelSummary& AddPlayers(platform::World& world, const Options& options, bool autoplay, const Report& report) {
+LevelSummary& AddPlayers(platform::World& world, const Options& options, bool autoplay, const Report& report,
+                         platform::AdOverlay* ad = nullptr) {
   platform::SceneObject& object = world.CreateObject("Autoplay");
   if (autoplay) {
     auto& player = object.AddComponent<Autoplayer>();
     if (!options.player.empty()) player.profileName = options.player;
     player.profileSeed = options.seed;
+    player.adOverlay = ad;
   }
   if (options.holdDevToggles) object.AddComponent<DevToggleHolder>();
   auto& summary = object.AddComponent<LevelSummary>();
@@ -50,6 +54,18 @@ bool ProgressSaved(GameSession& session) {
 
 }  // namespace
 
+FrameClock::FrameClock(int frameRate, double jitter, std::uint32_t seed)
+    : period_(1.0 / (frameRate > 0 ? frameRate : DEFAULT_FRAME_RATE)),
+      jitter_(jitter),
+      generator_(seed ^ 0x9e3779b9u) {}
+
+float FrameClock::Next() {
+  if (jitter_ <= 0) return static_cast<float>(period_);
+  // Drawn from the raw generator output: the same on every standard library.
+  double u = static_cast<double>(generator_()) / 4294967295.0 * 2.0 - 1.0;
+  return static_cast<float>(period_ * std::exp2(jitter_ * u));
+}
+
 int RunHeadless(const Options& options, const Report& report) {
   Options o = options;
   if (o.levels == 0) o.levels = 1;
@@ -68,9 +84,9 @@ int RunHeadless(const Options& options, const Report& report) {
   LevelSummary& summary = AddPlayers(world, o, true, report);
   platform::Handle<LevelSummary> alive(&summary);
 
-  const float frameTime = 1.0f / 60.0f;
+  FrameClock clock(o.frameRate, o.frameJitter, o.seed);
   const double maxSeconds = MAX_SECONDS_PER_LEVEL * o.levels;
-  while (!world.QuitRequested() && world.GameTime() < maxSeconds) world.Frame(frameTime);
+  while (!world.QuitRequested() && world.GameTime() < maxSeconds) world.Frame(clock.Next());
   bool finished = world.QuitRequested();
   world.Quit();
   if (!audio.CloseFile(&error)) {
@@ -209,11 +225,12 @@ int RunWindowed(const Options& options, const Report& report) {
   // Without a sound card the game plays on in silence, exactly as it would with one.
   if (!platform::AudioSystem::Current().OpenDevice(error)) platform::Log::Info(error + "; playing without sound");
   if (options.autoplay || options.summary || options.levels > 0 || options.holdDevToggles) {
-    AddPlayers(world, options, options.autoplay, report);
+    AddPlayers(world, options, options.autoplay, report, &window.Ad());
   }
 
   platform::WindowLoopOptions loop;
   loop.screenshotPath = options.screenshotPath;
+  loop.frameRate = options.frameRate;
   if (!options.screenshotPath.empty()) {
     loop.frames = options.frames;
     loop.screenshotFrame = options.frames;

@@ -8,6 +8,7 @@
 #include "app/asset_check.h"
 #include "app/register_types.h"
 #include "app/template_choice.h"
+#include "core/level_tracker.h"
 
 namespace app {
 namespace {
@@ -55,7 +56,11 @@ std::string GameSession::ScenePath(const std::string& sceneName) {
 GameSession::GameSession(const Options& options, bool usePlayerFile)
     : scenePath_(ScenePath(options.sceneName)), templateName_(options.templateName) {
   std::filesystem::path prefsPath = options.prefsPath;
-  if (prefsPath.empty() && usePlayerFile) prefsPath = platform::PreferenceStore::DefaultPath();
+  // --level N in a window without --prefs keeps nothing, so the player's own
+  // progress stays as it was.
+  if (prefsPath.empty() && usePlayerFile && options.startLevel == 0) {
+    prefsPath = platform::PreferenceStore::DefaultPath();
+  }
   // Only a file (or nothing yet) is used: a directory, a pipe or a device is
   // refused at Start, before anything reads it.
   if (!prefsPath.empty() && !platform::PreferenceStore::UsablePath(prefsPath, prefsProblem_)) {
@@ -64,6 +69,9 @@ GameSession::GameSession(const Options& options, bool usePlayerFile)
   }
   prefs_ = prefsPath.empty() ? std::make_shared<platform::PreferenceStore>()
                              : std::make_shared<platform::PreferenceStore>(prefsPath);
+  // Written before the scene loads, so the level manager reads it on creation.
+  if (options.startLevel > 0)
+    prefs_->SetInt(Hypercasual::Core::LevelTracker::LEVEL_PLAYER_PREFS_KEY, options.startLevel);
   platform::WorldSettings settings;
   settings.preferences = prefs_;
   settings.seed = options.seed;

@@ -35,28 +35,34 @@ void BotBehaviour::OnFirstFrame() {
   botTime = platform::Random::Range(-spawnFrequency, spawnFrequency);
 }
 
-void BotBehaviour::StartLevel() {
-  StopRoutine(startDelay_);
-  startDelay_ = StartRoutine(StartAfterDelay());
-}
-
-platform::Routine BotBehaviour::StartAfterDelay() {
-  co_await platform::WaitSeconds{platform::Random::Range(0.0f, MAX_START_DELAY)};
-  inGame = true;
-}
+void BotBehaviour::StartLevel() { startDelayLeft_ = platform::Random::Range(0.0f, MAX_START_DELAY); }
 
 void BotBehaviour::EndLevel() {
   // A level that ends within the start delay must not start spawning afterwards.
-  StopRoutine(startDelay_);
+  startDelayLeft_ = -1;
   inGame = false;
 }
 
-void BotBehaviour::OnFrame() {
+void BotBehaviour::OnPhysicsStep() {
+  float dt = platform::Time::DeltaTime();
+  if (startDelayLeft_ >= 0) {
+    startDelayLeft_ -= dt;
+    if (startDelayLeft_ <= TIMER_SLACK) {
+      startDelayLeft_ = -1;
+      inGame = true;
+    }
+    // The step that ends the delay is the first of the spawning, as the
+    // frame after a finished wait would be.
+    return;
+  }
   if (!inGame) return;
-  botTime += platform::Time::DeltaTime();
-  if (botTime >= spawnFrequency && bots <= maxBots) {
+  botTime += dt;
+  if (botTime + TIMER_SLACK >= spawnFrequency && bots <= maxBots) {
     SpawnOne();
-    botTime = platform::Random::Range(-spawnFrequency, spawnFrequency);
+    // Time past the due moment counts toward the next bot, unless spawning
+    // was held up by the limit.
+    float late = botTime - spawnFrequency;
+    botTime = platform::Random::Range(-spawnFrequency, spawnFrequency) + (late > 0 && late < dt ? late : 0);
   }
 }
 

@@ -35,10 +35,11 @@ class BotBehaviour : public platform::Component, public CharacterCounter {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnFirstFrame() override;
-  void OnFrame() override;
+  void OnPhysicsStep() override;
 
  private:
-  platform::Routine StartAfterDelay();
+  // Rounding allowance of clocks summed from 0.02 s steps.
+  static constexpr float TIMER_SLACK = 1e-4f;
   void SpawnOne();
 
   bool inGame = false;
@@ -47,5 +48,8 @@ class BotBehaviour : public platform::Component, public CharacterCounter {
   float maxX = 9.5f;  // spawn positions lie within x in [-maxX, maxX]
   float botTime = 0;  // the spawn clock: a bot comes when it reaches spawnFrequency
   glm::vec3 botRotation{0, 180, 0};  // Euler degrees of every new bot: they face -z
-  platform::RoutineHandle startDelay_;
+  // Game seconds left of the start delay; below 0: none running. Counted in
+  // physics steps like the spawn clock, so that bots start on the same step
+  // at any frame rate.
+  float startDelayLeft_ = -1;
 };

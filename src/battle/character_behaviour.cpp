@@ -110,12 +110,14 @@ void CharacterBehaviour::OnDestroyed() {
   force = 0;
 }
 
-void CharacterBehaviour::OnFrame() {
+void CharacterBehaviour::OnPhysicsStep() {
   if (!runtime_.isActive) return;
   runtime_.timer += platform::Time::DeltaTime();
   bool bothWays = false;
-  if (runtime_.timer >= yCheck) {
-    runtime_.timer = 0;
+  // The remainder carries over: 0.1 s is five steps, not six when the sum of
+  // five 0.02 s falls a rounding short.
+  if (runtime_.timer + TIMER_SLACK >= yCheck) {
+    runtime_.timer = std::max(runtime_.timer - yCheck, 0.0f);
     bothWays = true;
   }
   platform::Transform& transform = GetTransform();
@@ -125,28 +127,27 @@ void CharacterBehaviour::OnFrame() {
     position.y = standing;
     transform.SetPosition(position);
   }
-}
-
-void CharacterBehaviour::OnAfterFrame() {
-  glm::vec3 position = GetTransform().Position();
-  if (runtime_.isActive && direction) {
+  if (direction) {
     if (platform::Rigidbody* body = runtime_.body.Get()) {
       body->SetVelocity((direction->GetTransform().Position() - position) * force);
     }
   }
-  if (position.y < minY) platform::Destroy(Owner());
+}
+
+void CharacterBehaviour::OnAfterFrame() {
+  if (GetTransform().Position().y < minY) platform::Destroy(Owner());
 }
 
 void CharacterBehaviour::OnTriggerEntered(platform::SceneObject& other) {
   if (other.CompareTag(holeTag)) {
     if (runtime_.isActive) BattleStats::Current().falls += 1;
-    runtime_.isActive = false;
+    StopRunning();
     // Nothing holds it up any more: it drops through the floor.
     if (platform::Collider* collider = runtime_.collider.Get()) collider->SetIsTrigger(true);
     if (platform::Rigidbody* body = runtime_.body.Get()) body->AddForce({0, -2, 0}, platform::ForceMode::Impulse);
     return;
   }
-  if (!other.CompareTag(spikeTag) || !runtime_.isDisconnect || BeingDestroyed()) return;
+  if (!other.CompareTag(spikeTag) || !runtime_.isDisconnect || runtime_.stoppedRunning || BeingDestroyed()) return;
   if (runtime_.mergeCount >= 1) {
     Disconnect();
     return;
@@ -199,8 +200,9 @@ void CharacterBehaviour::Merge(CharacterBehaviour& collisionObj) {
   runtime_.mergeCount += 1;
 
   platform::Transform& transform = GetTransform();
-  runtime_.scaleTween.Start(platform::Tweens::Scale(transform, runtime_.scale, tweenerTime));
-  runtime_.punchTween.Start(platform::Tweens::PunchScale(transform, punchScale, tweenerTime, 10, 1.0f));
+  runtime_.scaleTween.Start(platform::Tweens::Scale(transform, runtime_.scale, tweenerTime).SetUpdateInPhysicsSteps());
+  runtime_.punchTween.Start(
+      platform::Tweens::PunchScale(transform, punchScale, tweenerTime, 10, 1.0f).SetUpdateInPhysicsSteps());
 
   if (runtime_.scale.x >= bigScale) SetMaterial(SideBigMaterial());
   if (runtime_.scale.x >= startScale && ikController && !ikController->IKActive() && runtime_.isPush) SetHandIk(true);
@@ -217,7 +219,7 @@ void CharacterBehaviour::Disconnect() {
   runtime_.scale = newScale;
   force = newForce;
   platform::Transform& transform = GetTransform();
-  runtime_.scaleTween.Start(platform::Tweens::Scale(transform, newScale, tweenerTime));
+  runtime_.scaleTween.Start(platform::Tweens::Scale(transform, newScale, tweenerTime).SetUpdateInPhysicsSteps());
 
   glm::vec3 p = transform.Position();
   float ownX = p.x;
@@ -239,14 +241,15 @@ void CharacterBehaviour::Disconnect() {
     effect->Play();
   }
   // Only x is tweened: the run and the standing height stay with the physics.
-  runtime_.moveTween.Start(platform::Tweens::MoveX(transform, ownX, splitMoveTime));
+  runtime_.moveTween.Start(platform::Tweens::MoveX(transform, ownX, splitMoveTime).SetUpdateInPhysicsSteps());
 
   if (characterTemplate) {
     platform::SceneObject& copy =
         platform::World::Current().Instantiate(*characterTemplate, p, transform.Rotation(), Owner().Parent());
     if (CharacterBehaviour* piece = copy.GetComponent<CharacterBehaviour>()) {
       platform::Transform& pieceTransform = copy.GetTransform();
-      piece->runtime_.moveTween.Start(platform::Tweens::MoveX(pieceTransform, pieceX, splitMoveTime));
+      piece->runtime_.moveTween.Start(
+          platform::Tweens::MoveX(pieceTransform, pieceX, splitMoveTime).SetUpdateInPhysicsSteps());
       piece->SetCounter(runtime_.counter.Get());
       piece->runtime_.mergeCount = runtime_.mergeCount;
       piece->runtime_.scale = newScale;
@@ -255,7 +258,8 @@ void CharacterBehaviour::Disconnect() {
       piece->StartRoutine(piece->CanScaleChange());
       platform::Handle<CharacterBehaviour> pieceHandle = piece;
       bool big = newScale.x >= bigScale;
-      piece->runtime_.scaleTween.Start(platform::Tweens::Scale(pieceTransform, newScale, tweenerTime))
+      piece->runtime_.scaleTween
+          .Start(platform::Tweens::Scale(pieceTransform, newScale, tweenerTime).SetUpdateInPhysicsSteps())
           .OnComplete([pieceHandle, newForce, big] {
             CharacterBehaviour* done = pieceHandle.Get();
             if (!done) return;
@@ -304,9 +308,14 @@ void CharacterBehaviour::StartLevel() {
   runtime_.isActive = true;
 }
 
+void CharacterBehaviour::StopRunning() {
+  runtime_.stoppedRunning = true;
+  runtime_.isActive = false;
+}
+
 void CharacterBehaviour::LevelWin() {
   SetHandIk(false);
-  runtime_.isActive = false;
+  StopRunning();
   if (isBot) {
     StartRoutine(Fall());
   } else {
@@ -317,7 +326,7 @@ void CharacterBehaviour::LevelWin() {
 
 void CharacterBehaviour::LevelLose() {
   SetHandIk(false);
-  runtime_.isActive = false;
+  StopRunning();
   if (isBot) {
     Dance();
   } else {

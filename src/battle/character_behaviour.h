@@ -1,17 +1,18 @@
 // One member of either crowd. It runs toward a point ahead of it by having
-// its velocity set after every frame, keeps to its standing height, absorbs
+// its velocity set before every physics step, keeps to its standing height, absorbs
 // teammates it runs into from behind and grows, pushes the log, falls through
 // holes and splits on spikes. Its side's spawner counts it from its first
 // frame to its destruction.
 //
-// Per frame a running character does one height check (OnFrame) and one
-// velocity write (OnAfterFrame); everything else happens on contacts and
-// level events.
+// Per physics step a running character does one height check and one
+// velocity write, so the crowd moves the same however long the frames are
+// (per frame, a 20 fps frame would leave the solver's pushes in place for
+// two or three steps and a 144 fps one would overwrite them between steps);
+// everything else happens on contacts and level events.
 #pragma once
 
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "battle/character_counter.h"
 #include "battle/character_ik_controller.h"
@@ -87,7 +88,7 @@ class CharacterBehaviour : public platform::Component {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnFirstFrame() override;
-  void OnFrame() override;
+  void OnPhysicsStep() override;
   void OnAfterFrame() override;
   void OnTriggerEntered(platform::SceneObject& other) override;
   void OnCollisionStarted(const platform::Collision& collision) override;
@@ -103,8 +104,12 @@ class CharacterBehaviour : public platform::Component {
     platform::Handle<platform::Collider> collider;
     int mergeCount = 1;    // merge generation: +1 per merge, -1 per split
     bool isActive = false;  // running: velocity driven, height kept
-    bool isPush = false;    // never cleared
-    bool isMerge = true;    // may absorb a teammate
+    // It ran and stopped (a hole, the level's end): out of the battle, it
+    // takes no part in spikes and splits, even where a sunken spike zone
+    // reaches it below the floor.
+    bool stoppedRunning = false;
+    bool isPush = false;       // never cleared
+    bool isMerge = true;       // may absorb a teammate
     bool isDisconnect = true;  // reacts to spikes
     bool hadFirstFrame = false;
     glm::vec3 scale{1, 1, 1};
@@ -126,9 +131,12 @@ class CharacterBehaviour : public platform::Component {
   void SetMaterial(platform::Material* material);
   void SetHandIk(bool on);
   bool BeingDestroyed() const;
+  void StopRunning();
 
   // Two teammates closer than this along z (world units) stand level: neither absorbs the other.
   static constexpr float EQUAL_Z_TOLERANCE = 1e-3f;
+  // Rounding allowance of clocks summed from 0.02 s steps.
+  static constexpr float TIMER_SLACK = 1e-4f;
 
   // Fixed values.
   glm::vec3 punchScale{0.5f, 0.5f, 0.5f};  // strength of the merge punch

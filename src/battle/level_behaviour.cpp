@@ -1,6 +1,9 @@
 #include "battle/level_behaviour.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "battle/character_behaviour.h"
 #include "battle/game_controller.h"
@@ -21,6 +24,7 @@ void LevelBehaviour::Describe(platform::FieldVisitor& visitor) {
   platform::VisitField(visitor, "characterTemplate", characterTemplate);
   platform::VisitField(visitor, "log", log);
   platform::VisitField(visitor, "spawnFrequency", spawnFrequency);
+  platform::VisitField(visitor, "rayLayers", rayLayers);
 }
 
 void LevelBehaviour::OnEnabled() {
@@ -98,24 +102,35 @@ void LevelBehaviour::OnInputMove(glm::vec2 delta) {
   platform::Camera* camera = platform::Camera::Main();
   if (!camera || !spawnPointPlayer) return;
   platform::Ray ray = camera->ScreenPointToRay(platform::Input::PointerPosition());
-  std::optional<platform::RaycastHit> hit = platform::PhysicsWorld::Current().Raycast(ray);
+  std::optional<platform::RaycastHit> hit = platform::PhysicsWorld::Current().Raycast(
+      ray, std::numeric_limits<float>::infinity(), static_cast<std::uint32_t>(rayLayers));
   if (!hit) return;
   platform::Transform& point = spawnPointPlayer->GetTransform();
   glm::vec3 position = point.Position();
-  position.x = std::clamp(hit->point.x, -maxX, maxX);
+  // On a grid far finer than a pixel: the same finger gives the same spawn
+  // point whatever rounding the ray picked up from where the camera stood.
+  position.x = std::clamp(std::round(hit->point.x / SPAWN_X_GRID) * SPAWN_X_GRID, -maxX, maxX);
   point.SetPosition(position);
 }
 
-void LevelBehaviour::OnFrame() {
+// The spawn clock runs in physics steps: at any frame rate a character comes
+// every spawnFrequency seconds, on the same step, and the time past the due
+// moment counts toward the next one instead of being dropped.
+void LevelBehaviour::OnPhysicsStep() {
   time += platform::Time::DeltaTime();
-  if (isSpawning && inGame && time >= spawnFrequency && players <= maxPlayers && characterTemplate &&
+  if (isSpawning && inGame && time + TIMER_SLACK >= spawnFrequency && players <= maxPlayers && characterTemplate &&
       spawnPointPlayer) {
-    time = 0;
+    // After a pause (no finger, or the crowd at its limit) the clock starts afresh.
+    time -= spawnFrequency;
+    if (time + TIMER_SLACK >= spawnFrequency || time < 0) time = 0;
     glm::vec3 at = spawnPointPlayer->GetTransform().Position() + glm::vec3(0, 1, 0);
     platform::SceneObject& copy =
         platform::World::Current().Instantiate(*characterTemplate, at, glm::quat(1, 0, 0, 0), &Owner());
     if (CharacterBehaviour* spawned = copy.GetComponent<CharacterBehaviour>()) spawned->SetCounter(this);
   }
+}
+
+void LevelBehaviour::OnFrame() {
   if (!levelManager_) levelManager_ = LevelManager::Instance();
   if (LevelManager* manager = levelManager_.Get(); manager && log && playerFlag && distanceBetweenFlags > 0) {
     float travelled = glm::distance(log->GetTransform().Position(), playerFlag->GetTransform().Position());

@@ -25,16 +25,25 @@ class LevelBehaviour : public platform::Component, public CharacterCounter {
   platform::Handle<platform::SceneObject> characterTemplate;  // the player character
   platform::Handle<LogBehaviour> log;
   float spawnFrequency = 0.3f;  // seconds between two characters while a finger is down
+  // Layers (bit i: layer i) the ray from the finger meets; all by default.
+  // Levels leave out the crowds' layer, so that the spawn point follows the
+  // finger over the track and does not jump onto whoever runs under it.
+  int rayLayers = -1;
 
   static constexpr float MARKER_SHOWN = 1.0f;
   static constexpr float MARKER_HIDDEN = 0.0001f;
   static constexpr float MARKER_SECONDS = 0.4f;
+  // World units; the spawn point's x snaps to multiples of this.
+  static constexpr float SPAWN_X_GRID = 0.01f;
 
   int Players() const { return players; }
   int MaxPlayers() const { return maxPlayers; }
   bool IsSpawning() const { return isSpawning; }
   bool InGame() const { return inGame; }
   float DistanceBetweenFlags() const { return distanceBetweenFlags; }
+  // Seconds since the last character (or the first touch); a character comes
+  // on the physics step at which this reaches spawnFrequency.
+  float SpawnClock() const { return time; }
 
   void CharacterAddOne() override;
   void CharacterRemoveOne() override;
@@ -53,9 +62,13 @@ class LevelBehaviour : public platform::Component, public CharacterCounter {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnFirstFrame() override;
+  void OnPhysicsStep() override;
   void OnFrame() override;
 
  private:
+  // Rounding allowance of the spawn clock, summed from 0.02 s steps.
+  static constexpr float TIMER_SLACK = 1e-4f;
+
   float distanceBetweenFlags = 0;
   float time = 0;  // seconds since the last character (or since the first touch)
   float maxX = 9.5f;  // the spawn point stays within x in [-maxX, maxX]

@@ -9,20 +9,25 @@ namespace Hypercasual::Core {
 class LevelTracker {
  public:
   static constexpr const char* LEVEL_PLAYER_PREFS_KEY = "Level";
+  // No player gets this far; a stored number above it was edited or damaged,
+  // and level selection works through every number up to the level.
+  static constexpr int MAX_LEVEL = 100000;
 
   platform::Event<> OnLevelChange;
   platform::Event<> OnProgressChange;
 
   int Level() const { return level; }
-  // Below 1 is ignored. Otherwise stored, written to the preference store and
-  // announced, also when the value is unchanged.
+  // Below 1 is ignored, above MAX_LEVEL refused with a warning. Otherwise
+  // stored, written to the preference store and announced, also when the
+  // value is unchanged.
   void SetLevel(int value);
 
   float Progress() const { return progress; }
   // Clamped to 0..1; announced on every call.
   void SetProgress(float value);
 
-  // Reads the stored level number (1 when absent). No event.
+  // Reads the stored level number (1 when absent, below 1 or above
+  // MAX_LEVEL, the last two with a warning). No event.
   void Initialize();
 
  private:

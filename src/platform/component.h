@@ -17,7 +17,10 @@
 //    3. physics steps of a fixed 0.02 s of game time, as many as the frame's
 //       game time holds: OnPhysicsStep on every component, then the physics
 //       simulation, then OnTriggerEntered / OnTriggerExited / OnCollisionStarted;
-//    4. OnFirstFrame again for components created during the physics steps;
+//    4. after each step, the destruction requested during it takes effect
+//       (as in 11) and components created during it get OnFirstFrame, so
+//       the next step of a long frame meets the world as the next frame's
+//       would; once more after the steps for those created by those calls;
 //    5. OnFrame;
 //    6. routines whose waits are over resume (game seconds, real seconds,
 //       next frame, custom conditions);
@@ -25,7 +28,7 @@
 //    8. OnAfterFrame;
 //    9. rendering;
 //   10. routines waiting for the end of the frame resume;
-//   11. destruction requested during the frame takes effect: OnDisabled (if
+//   11. destruction requested during the frame (outside its steps) takes effect: OnDisabled (if
 //       enabled) and then OnDestroyed for each component of each destroyed
 //       object, parents before children; handles test absent afterwards;
 //   12. preference writes of the frame are flushed.

@@ -88,10 +88,17 @@ class Event {
 
   std::size_t Count() const { return live_; }
   void Clear() {
+    // Marked first and compacted once: Remove may compact the very list
+    // this loop walks.
     for (auto& h : handlers_) {
-      if (!h->removed) Remove(*h);
+      if (h->removed) continue;
+      h->removed = true;
+      h->removedDuringRun = runs_;
+      --live_;
+      ++dead_;
     }
     latestByKey_.clear();
+    if (running_ == 0) Compact();
   }
 
  private:

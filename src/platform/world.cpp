@@ -600,10 +600,23 @@ void World::Frame(float dt) {
   physicsAccumulator_ += deltaTime_;
   while (physicsAccumulator_ + 1e-6f >= Time::FIXED_DELTA_TIME) {
     physicsAccumulator_ -= Time::FIXED_DELTA_TIME;
+    // Requests from before the step keep to the end of the frame.
+    std::vector<Handle<SceneObject>> heldObjects;
+    std::vector<Handle<Component>> heldComponents;
+    heldObjects.swap(destroyObjects_);
+    heldComponents.swap(destroyComponents_);
     inPhysicsStep_ = true;
     ForEachListed([](Component& c) { c.OnPhysicsStep(); });
     Phase(FramePhase::PhysicsStep, Time::FIXED_DELTA_TIME);
     inPhysicsStep_ = false;
+    physicsTime_ += Time::FIXED_DELTA_TIME;
+    // What a step destroyed is gone, and what it created takes part, from the
+    // next step on, however many steps the frame holds: a long frame must not
+    // play its later steps with the world as the first one left it.
+    ProcessDestroyQueue();
+    destroyObjects_.swap(heldObjects);
+    destroyComponents_.swap(heldComponents);
+    RunFirstFrames();
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 

@@ -5,15 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
 #include "platform/component.h"
 #include "platform/preference_store.h"
@@ -145,6 +144,9 @@ class World {
   // Clock state, read through platform::Time.
   double GameTime() const { return gameTime_; }
   double RealTime() const { return realTime_; }
+  // Game seconds the physics has simulated: the fixed step times the steps
+  // taken. Inside a step (its calls and contacts) it reads the step's start.
+  double PhysicsTime() const { return physicsTime_; }
   float DeltaTime() const { return inPhysicsStep_ ? Time::FIXED_DELTA_TIME : deltaTime_; }
   float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
   float TimeScale() const { return timeScale_; }
@@ -206,6 +208,7 @@ class World {
   int targetFrameRate_ = 60;
   double gameTime_ = 0;
   double realTime_ = 0;
+  double physicsTime_ = 0;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
   float timeScale_ = 1;

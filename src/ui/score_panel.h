@@ -31,7 +31,11 @@ class ScorePanel : public platform::ui::Panel {
   void OnScoreChange();
   void OnBestScoreChange();
 
-  // `format` with every "{0}" replaced by `value`.
+  // `format` with every format item of argument 0 replaced by `value`:
+  // "{0}", with an alignment ("{0,4}" right-aligns in 4 characters, "{0,-4}"
+  // left-aligns) and an integer format ("{0:D5}" gives 00042; G, D, N, F, X
+  // with a precision, or a pattern of 0 # , and .). "{{" and "}}" are
+  // braces; anything else stays as written.
   static std::string Format(const std::string& format, int value);
 
   void Describe(platform::FieldVisitor& visitor) override;

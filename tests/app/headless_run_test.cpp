@@ -77,8 +77,8 @@ TEST(HeadlessRunTest, AutoplayCompletesLevelsAndStoresOnePlusTheWins) {
 }
 
 TEST(HeadlessRunTest, TheSameSeedGivesTheSameSummary) {
-  auto first = Play(Headless(2, 7));
-  auto second = Play(Headless(2, 7));
+  auto first = Play(Headless(2, 2));
+  auto second = Play(Headless(2, 2));
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first, second);
 }

@@ -307,6 +307,29 @@ TEST_F(CharacterTest, AHoleStopsTheRunDropsTheCharacterThroughTheFloorAndDestroy
   EXPECT_EQ(playerCounter->removes, 1);
 }
 
+// A spike zone that sinks below the floor still reaches characters that fell
+// through a hole: they are out of the battle and must not split (a new piece
+// would start running and be lifted back onto the track) nor die there.
+TEST_F(CharacterTest, ACharacterOutOfTheBattleTakesNoPartInSpikes) {
+  SceneObject& spike = Zone("Spike", {0, -50, 0}, {1, 1, 1});
+  SceneObject& hole = Zone("Hole", {0, -60, 0}, {1, 1, 1});
+  manager->StartLevel();
+  CharacterBehaviour& fallen = Spawn(CharacterTemplate(), {3, 1.5f, 0});
+  CharacterBehaviour& last = Spawn(CharacterTemplate(), {-3, 1.5f, 0});
+  world.Frame(kFrame);
+  world.DispatchTriggerEntered(fallen.Owner(), hole);
+  world.DispatchTriggerEntered(fallen.Owner(), spike);  // mergeCount 1: would split
+  world.Frame(kFrame);
+  EXPECT_EQ(Characters(false).size(), 2u) << "no piece split off the fallen one";
+  EXPECT_EQ(fallen.MergeCount(), 1);
+
+  manager->WinLevel();
+  world.Frame(kFrame);
+  world.DispatchTriggerEntered(last.Owner(), spike);
+  world.Frame(kFrame);
+  EXPECT_EQ(Characters(false).size(), 2u) << "nor after the level's end";
+}
+
 // --- The level's end
 
 TEST_F(CharacterTest, OnAWinPlayersDanceAndBotsFallWithinASecond) {

@@ -130,8 +130,8 @@ TEST_F(LevelBehaviourTest, CreationStopsAtFiftyOneAndResumesWhenOneDies) {
   platform::Destroy(Characters(false)[0]->Owner());
   world.Frame(kStep);
   EXPECT_EQ(spawner->Players(), 50);
-  world.Frame(kStep);
-  EXPECT_EQ(Spawned(), 51) << "the clock ran on while creation waited: the next frame creates one";
+  Run(0.02f);
+  EXPECT_EQ(Spawned(), 51) << "the clock ran on while creation waited: the next step creates one";
   world.Frame(kStep);
   EXPECT_EQ(spawner->Players(), 51);
   EXPECT_EQ(playersLabel->text, "51");
@@ -143,8 +143,8 @@ TEST_F(LevelBehaviourTest, NothingIsCreatedBeforeTheStartOrAfterTheEnd) {
   Run(1);
   EXPECT_EQ(Spawned(), 0);
   manager->StartLevel();
-  Run(0.31f);
-  EXPECT_EQ(Spawned(), 1);
+  Run(0.2f);
+  EXPECT_EQ(Spawned(), 1) << "the clock ran while the level waited: the first step creates one";
   manager->WinLevel();
   Release();
   Press();
@@ -187,7 +187,9 @@ TEST_F(LevelBehaviourTest, SpawnPointFollowsTheFingersRayAcrossTheTrackUpToItsEd
     float hitX = ray.origin.x + ray.direction.x * (-ray.origin.y / ray.direction.y);
     float expected = std::clamp(hitX, -9.5f, 9.5f);
     glm::vec3 point = spawner->spawnPointPlayer->GetTransform().Position();
-    EXPECT_NEAR(point.x, expected, 1e-3f) << "pixel " << pixel.x << ", " << pixel.y;
+    EXPECT_NEAR(point.x, expected, LevelBehaviour::SPAWN_X_GRID * 0.5f + 1e-4f) << "pixel " << pixel.x << ", " << pixel.y;
+    EXPECT_NEAR(point.x / LevelBehaviour::SPAWN_X_GRID, std::round(point.x / LevelBehaviour::SPAWN_X_GRID), 1e-3f)
+        << "on the grid";
     EXPECT_NEAR(point.z, -15, 1e-5f) << "only x follows";
   }
   EXPECT_NEAR(std::abs(spawner->spawnPointPlayer->GetTransform().Position().x), 9.5f, 1e-5f)

@@ -199,6 +199,35 @@ TEST_F(LevelManagerTest, StoredLevelIsLoadedOnCreationAndABrokenOneFallsBackToOn
   EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1);
 }
 
+// An edited or damaged file can hold any number; level selection works
+// through every number up to the level, so an absurd one would take minutes
+// and gigabytes before the first frame.
+TEST_F(LevelManagerTest, AnAbsurdStoredLevelIsRefusedWithOneWarningNamingIt) {
+  const int max = Hypercasual::Core::LevelTracker::MAX_LEVEL;
+  prefs->SetInt("Level", max);
+  EXPECT_EQ(Launch(false).Level(), max) << "the bound itself is a level";
+  for (int stored : {max + 1, 10000000, 2147483647}) {
+    SCOPED_TRACE(stored);
+    prefs->SetInt("Level", stored);
+    platform::LogCapture log;
+    EXPECT_EQ(Launch(false).Level(), 1);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, std::to_string(stored)));
+  }
+}
+
+TEST_F(LevelManagerTest, ALevelAboveTheBoundIsRefusedLikeOneBelowOne) {
+  LevelManager& m = Launch();
+  m.GoToLevelImmediate(5);
+  events.clear();
+  platform::LogCapture log;
+  m.GoToLevelImmediate(Hypercasual::Core::LevelTracker::MAX_LEVEL + 1);
+  EXPECT_EQ(m.Level(), 5);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(prefs->GetInt("Level"), 5);
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1);
+}
+
 TEST_F(LevelManagerTest, ManagerLevelSetterGoesThroughTheTracker) {
   LevelManager& m = Launch();
   m.SetLevel(0);

@@ -159,4 +159,14 @@ TEST_F(ScoreManagerTest, CreationAnnouncesTheStoredBestAndDropsEarlierScoreListe
   EXPECT_EQ(manager->BestScore(), 9);
 }
 
+TEST_F(ScoreManagerTest, InitializingAgainAfterMoreListenersDropsThemAllAndKeepsTheBestRule) {
+  ScoreManager& m = Launch();  // two listeners of its own by now
+  m.OnScoreChange.Subscribe([this] { events.push_back("third"); });
+  m.Initialize();
+  events.clear();
+  m.SetScore(4);
+  EXPECT_EQ(events, (std::vector<std::string>{"best 4/4"}));
+  EXPECT_EQ(m.BestScore(), 4);
+}
+
 }  // namespace

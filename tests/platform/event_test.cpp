@@ -244,5 +244,40 @@ TEST(Event, AHandlerThatThrowsLeavesTheEventWorking) {
   EXPECT_EQ(heard, (Heard{"after:2"}));
 }
 
+// Clear used to remove handlers one by one while each removal could compact
+// the list under the loop: with two or more handlers it walked freed memory.
+TEST(Event, ClearRemovesEveryHandlerHoweverManyAndTheEventStaysUsable) {
+  for (int count : {1, 2, 3, 8}) {
+    SCOPED_TRACE(count);
+    Heard heard;
+    Listener a("a", &heard);
+    Event<int> e;
+    for (int i = 0; i < count; ++i) e.Subscribe(&a, &Listener::OnValue);
+    e.Subscribe([&](int v) { heard.push_back("free:" + std::to_string(v)); });
+    e.Clear();
+    EXPECT_EQ(e.Count(), 0u);
+    e(1);
+    EXPECT_TRUE(heard.empty());
+    e.Subscribe(&a, &Listener::OnOther);
+    e(2);
+    EXPECT_EQ(heard, (Heard{"a/other:2"}));
+    e.Unsubscribe(&a, &Listener::OnOther);
+    EXPECT_EQ(e.Count(), 0u);
+  }
+}
+
+TEST(Event, ClearDuringACallTakesEffectFromTheNextCall) {
+  Heard heard;
+  Listener a("a", &heard), b("b", &heard);
+  Event<int> e;
+  e.Subscribe([&](int) { e.Clear(); });
+  e.Subscribe(&a, &Listener::OnValue);
+  e.Subscribe(&b, &Listener::OnValue);
+  e(1);
+  e(2);
+  EXPECT_EQ(heard, (Heard{"a:1", "b:1"}));
+  EXPECT_EQ(e.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace platform

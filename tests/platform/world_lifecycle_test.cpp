@@ -143,7 +143,7 @@ TEST_F(LifecycleTest, LongFrameIsCutToTheLongestGameStep) {
   EXPECT_EQ(log->Count("A.OnPhysicsStep"), 13);
 }
 
-TEST_F(LifecycleTest, ComponentCreatedDuringPhysicsStepGetsFirstFrameBeforeTheFrameCalls) {
+TEST_F(LifecycleTest, ComponentCreatedDuringPhysicsStepGetsFirstFrameBeforeTheNextStep) {
   SceneObject& b = world.CreateObject("B");
   bool added = false;
   world.CreateObject("A").AddComponent<Recorder>(log, "", [&](Recorder&, std::string_view call) {
@@ -154,8 +154,9 @@ TEST_F(LifecycleTest, ComponentCreatedDuringPhysicsStepGetsFirstFrameBeforeTheFr
   });
   log->Clear();
   world.Frame(Time::FIXED_DELTA_TIME * 2.5f);  // two steps
-  EXPECT_EQ(log->Take(), (Calls{"A.OnFirstFrame", "A.OnPhysicsStep", "B.OnCreated", "B.OnEnabled",
-                                "A.OnPhysicsStep", "B.OnFirstFrame", "A.OnFrame", "B.OnFrame", "A.OnAfterFrame",
+  // A long frame's later steps include it, as the next frame's would.
+  EXPECT_EQ(log->Take(), (Calls{"A.OnFirstFrame", "A.OnPhysicsStep", "B.OnCreated", "B.OnEnabled", "B.OnFirstFrame",
+                                "A.OnPhysicsStep", "B.OnPhysicsStep", "A.OnFrame", "B.OnFrame", "A.OnAfterFrame",
                                 "B.OnAfterFrame"}));
 }
 

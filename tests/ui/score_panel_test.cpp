@@ -103,6 +103,48 @@ TEST(ScorePanelFormatTest, PlaceholdersAndEscapedBraces) {
   }
 }
 
+// Composite format items: an alignment and an integer format string.
+TEST(ScorePanelFormatTest, AlignmentAndIntegerFormats) {
+  struct Case {
+    const char* format;
+    int value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{0:D5}", 42, "00042"},
+      {"{0:D5}", -42, "-00042"},
+      {"{0:D2}", 12345, "12345"},
+      {"{0,4}", 42, "  42"},
+      {"{0,-4}|", 42, "42  |"},
+      {"{0,2}", 12345, "12345"},
+      {"{0,6:D4}", 7, "  0007"},
+      {"Score: {0:N0}", 1234567, "Score: 1,234,567"},
+      {"{0:N}", -1234, "-1,234.00"},
+      {"{0:F1}", 5, "5.0"},
+      {"{0:X}", 255, "FF"},
+      {"{0:x4}", 255, "00ff"},
+      {"{0:G}", -8, "-8"},
+      {"{0:000000}", 42, "000042"},
+      {"{0:#,0}", 9876543, "9,876,543"},
+      {"{0:#}", 0, ""},
+      {"{0 , 3}", 5, "  5"},
+      // Not items this supports: kept as written.
+      {"{0:Q}", 5, "{0:Q}"},
+      {"{0,x}", 5, "{0,x}"},
+      {"{1:D3}", 5, "{1:D3}"},
+      {"{0:D3", 5, "{0:D3"},
+      {"{0,1000000000}", 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string text = ScorePanel::Format(c.format, c.value);
+    if (c.expected) {
+      EXPECT_EQ(text, c.expected) << c.format;
+    } else {
+      EXPECT_LE(text.size(), 1000u) << "an absurd width is capped: " << c.format;
+    }
+  }
+}
+
 TEST(ScorePanelTeardownTest, DisablingAfterTheScoreManagerIsGoneIsSafe) {
   ScreensScene s;
   s.world.DestroyImmediate(s.scores->Owner());

@@ -187,7 +187,7 @@ void PhysicsWorldImpl::ApplyRigidbodySettings(PhysicsBody& body) {
 }
 
 void PhysicsWorldImpl::Build(PhysicsBody& body) {
-  if (body.colliders.empty()) {
+  if (body.colliders.empty() || world.IsBeingDestroyed(*body.object)) {
     LeaveSimulation(body);
     return;
   }

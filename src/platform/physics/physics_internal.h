@@ -8,11 +8,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/physics/collider.h"
@@ -187,6 +186,8 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
 
   // --- Step (physics_world.cpp)
   void Step(float dt);
+  // Takes the bodies of objects being destroyed out of the simulation.
+  void RetireDestroyed();
   // Pushes transforms changed by code; before a step also the queued moves.
   void SyncTransforms(bool beforeStep);
   void Teleport(PhysicsBody& body, bool refreshBounds);

@@ -7,8 +7,8 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 #include "platform/physics/physics_internal.h"
@@ -110,6 +110,7 @@ bool PhysicsWorldImpl::PairAllowed(const PhysicsBody& a, const PhysicsBody& b) c
 
 void PhysicsWorldImpl::Step(float dt) {
   if (simulated == 0 && inside.empty() && touching.empty() && moves.empty()) return;
+  RetireDestroyed();
   SyncTransforms(true);
   overlapping.clear();
   auto start = std::chrono::steady_clock::now();
@@ -122,6 +123,21 @@ void PhysicsWorldImpl::Step(float dt) {
   WriteBack();
   FindContacts();
   Deliver();
+}
+
+void PhysicsWorldImpl::RetireDestroyed() {
+  // An object whose destruction was asked for during the frame goes at the
+  // frame's end; until then it must not take part in the frame's remaining
+  // steps, or how long it goes on pushing would depend on the frame rate.
+  bool any = false;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    PhysicsBody& body = *bodies[i];
+    if (body.inSimulation && world.IsBeingDestroyed(*body.object)) {
+      LeaveSimulation(body);
+      any = true;
+    }
+  }
+  if (any) PayOwedExits();
 }
 
 float PhysicsWorldImpl::StaleReach() const {

@@ -66,7 +66,15 @@ class BasicTween {
     return Edit([&](detail::TweenCore& c) { c.delay = seconds > 0 ? seconds : 0; });
   }
   // true: runs on real time, ignoring the time scale. Default false: game time.
-  Self& SetUpdate(bool unscaledTime) { return Edit([&](detail::TweenCore& c) { c.unscaled = unscaledTime; }); }
+  Self& SetUpdate(bool unscaledTime) {
+    return Edit([&](detail::TweenCore& c) { c.unscaled = unscaledTime; });
+  }
+  // true: advances before each physics step by the fixed step (game time),
+  // for tweens that move or scale bodies: the physics then meets them at the
+  // same pose on the same step at any frame rate. Default false: once a frame.
+  Self& SetUpdateInPhysicsSteps(bool on = true) {
+    return Edit([&](detail::TweenCore& c) { c.inPhysicsSteps = on; });
+  }
   // The end value is an offset from the start value read when the tween starts.
   Self& SetRelative(bool relative = true) { return Edit([&](detail::TweenCore& c) { c.relative = relative; }); }
   // false: the tween is kept once complete, for Restart and the Change calls.

@@ -30,9 +30,10 @@ void TweenCore::Fire(TweenCallback& callback) {
   if (!callback) callback = std::move(call);
 }
 
-void TweenCore::StampStart(double gameNow, double realNow) {
+void TweenCore::StampStart(double gameNow, double realNow, double physicsNow) {
   stampGame_ = gameNow;
   stampReal_ = realNow;
+  stampPhysics_ = physicsNow;
   firstAdvance_ = true;
 }
 
@@ -99,7 +100,7 @@ void TweenCore::Restart(bool includeDelay) {
     rendered_ = true;
     RewindValues();
   }
-  if (World* world = World::CurrentOrNull()) StampStart(world->GameTime(), world->RealTime());
+  if (World* world = World::CurrentOrNull()) StampStart(world->GameTime(), world->RealTime(), world->PhysicsTime());
 }
 
 void TweenCore::Advance(double dt, double now) {
@@ -112,7 +113,7 @@ void TweenCore::Advance(double dt, double now) {
     firstAdvance_ = false;
     // Made during this frame, after the frame's clock had moved on: none of
     // the frame's time belongs to the tween, as for a routine's wait.
-    const double stamp = unscaled ? stampReal_ : stampGame_;
+    const double stamp = inPhysicsSteps ? stampPhysics_ : unscaled ? stampReal_ : stampGame_;
     if (now - stamp < dt * 0.5) dt = 0;
   }
   const unsigned v = version_;

@@ -46,6 +46,10 @@ class TweenCore {
   Ease ease;
   LoopType loopType = LoopType::Restart;
   bool unscaled = false;  // advances by real time instead of game time
+  // Advances before each physics step by the fixed step instead of once a
+  // frame: what it moves or scales meets the physics at the same pose on the
+  // same step at any frame rate. Game time; `unscaled` does not apply.
+  bool inPhysicsSteps = false;
   bool autoKill = true;   // removed once complete; otherwise kept for Restart
   bool relative = false;  // end value = start value + the given end value
   // The object the tween works on: once it tests absent the tween stops
@@ -95,7 +99,7 @@ class TweenCore {
   void Drop();
   // Marks the clock reading at which the tween was made or restarted: the
   // first frame then advances it only by the time that passed since.
-  void StampStart(double gameNow, double realNow);
+  void StampStart(double gameNow, double realNow, double physicsNow);
 
  protected:
   // Reads the start values; the target is present.
@@ -134,6 +138,7 @@ class TweenCore {
   long long completedLoops_ = 0;
   double stampGame_ = 0;
   double stampReal_ = 0;
+  double stampPhysics_ = 0;
 
   friend class SequenceCore;
   friend class platform::TweenSystem;

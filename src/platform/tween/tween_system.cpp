@@ -16,7 +16,7 @@ TweenSystem::~TweenSystem() { world_->RemoveSystem(this); }
 TweenSystem& TweenSystem::Current() { return World::Current().Statics<TweenSystem>(); }
 
 void TweenSystem::Add(const std::shared_ptr<detail::TweenCore>& tween) {
-  tween->StampStart(world_->GameTime(), world_->RealTime());
+  tween->StampStart(world_->GameTime(), world_->RealTime(), world_->PhysicsTime());
   tweens_.push_back(tween);
 }
 
@@ -54,6 +54,10 @@ std::size_t TweenSystem::Count() const {
 }
 
 void TweenSystem::OnPhase(FramePhase phase, float dt) {
+  if (phase == FramePhase::PhysicsStep) {
+    AdvanceInPhysicsStep(dt);
+    return;
+  }
   if (phase != FramePhase::Tweens) return;
   const double gameNow = world_->GameTime();
   const double realNow = world_->RealTime();
@@ -62,7 +66,7 @@ void TweenSystem::OnPhase(FramePhase phase, float dt) {
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
     detail::TweenCore* t = tweens_[i].get();
-    if (!t->Alive() || t->Nested()) continue;
+    if (!t->Alive() || t->Nested() || t->inPhysicsSteps) continue;
     if (t->TargetGone()) {
       // Kept and paused tweens of a destroyed object go too.
       t->Drop();
@@ -88,6 +92,21 @@ void TweenSystem::OnPhase(FramePhase phase, float dt) {
   // Freed only now that the list is whole again: the captures' destructors
   // may reach the tween system.
   removed_.clear();
+}
+
+void TweenSystem::AdvanceInPhysicsStep(float dt) {
+  const double now = world_->PhysicsTime();
+  const std::size_t count = tweens_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    detail::TweenCore* t = tweens_[i].get();
+    if (!t->inPhysicsSteps || !t->Alive() || t->Nested()) continue;
+    if (t->TargetGone()) {
+      t->Drop();
+      continue;
+    }
+    t->Advance(dt, now);
+  }
+  // The tweens phase drops the finished ones from the list.
 }
 
 }  // namespace platform

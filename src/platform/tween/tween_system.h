@@ -8,6 +8,11 @@
 // ends in the first frame whose clock reads T + 1 or more, like a routine's
 // one-second wait; a tween made in a callback of another tween first
 // advances in the next frame.
+//
+// Tweens set to advance in physics steps skip the tweens phase and advance
+// by the fixed step at every physics step instead, counting from the step
+// after the one they were made in (or from the next step, when made between
+// steps).
 #pragma once
 
 #include <cstddef>
@@ -49,6 +54,8 @@ class TweenSystem final : public FrameSystem {
   void OnPhase(FramePhase phase, float dt) override;
 
  private:
+  void AdvanceInPhysicsStep(float dt);
+
   World* world_;
   Ease defaultEase_ = Ease::OutQuad;
   // Killed and nested tweens are removed after each tweens phase; entries

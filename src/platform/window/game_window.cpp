@@ -424,13 +424,15 @@ void GameWindow::OnPhase(FramePhase phase, float dt) {
 bool RunWindowLoop(World& world, GameWindow& window, const WindowLoopOptions& options, std::string& error) {
   bool ok = true;
   window.Attach(world);
-  int rate = world.TargetFrameRate();
+  int rate = options.frameRate > 0 ? options.frameRate : world.TargetFrameRate();
   float dt = 1.0f / static_cast<float>(rate > 0 ? rate : 60);
   for (int frame = 1; !world.QuitRequested() && !world.HasQuit(); ++frame) {
     window.PumpEvents();
     if (world.QuitRequested()) break;
     if (options.beforeFrame) options.beforeFrame(world, frame);
     world.Frame(dt);
+    // The game asks for its rate on its first frame; a fixed rate wins over it.
+    if (options.frameRate > 0) world.SetTargetFrameRate(options.frameRate);
     if (!options.screenshotPath.empty() && frame == options.screenshotFrame &&
         !window.SaveScreenshot(options.screenshotPath, error)) {
       ok = false;

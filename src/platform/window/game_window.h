@@ -17,10 +17,9 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 #include "platform/picture.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -103,6 +102,8 @@ struct WindowLoopOptions {
   int frames = 0;              // stop after this many frames; 0: until the world asks to quit
   std::string screenshotPath;  // a PNG written after frame `screenshotFrame`
   int screenshotFrame = 1;     // 1-based
+  // Frames per second to pace to, whatever the game asks for; 0: the world's target rate.
+  int frameRate = 0;
   // Called before each frame (1-based), after the events: scripted input.
   std::function<void(World& world, int frame)> beforeFrame;
 };
