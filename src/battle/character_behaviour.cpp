@@ -111,6 +111,12 @@ void CharacterBehaviour::OnDestroyed() {
 }
 
 void CharacterBehaviour::OnPhysicsStep() {
+  // Checked on the step that took it there, so its end (and its counter's
+  // drop) comes on the same step at any frame rate.
+  if (GetTransform().Position().y < minY) {
+    platform::Destroy(Owner());
+    return;
+  }
   if (!runtime_.isActive) return;
   runtime_.timer += platform::Time::DeltaTime();
   bool bothWays = false;
@@ -135,6 +141,7 @@ void CharacterBehaviour::OnPhysicsStep() {
 }
 
 void CharacterBehaviour::OnAfterFrame() {
+  // Also between steps, for one moved there by code.
   if (GetTransform().Position().y < minY) platform::Destroy(Owner());
 }
 

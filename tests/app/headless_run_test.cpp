@@ -76,6 +76,22 @@ TEST(HeadlessRunTest, AutoplayCompletesLevelsAndStoresOnePlusTheWins) {
   EXPECT_EQ(stored.GetInt("Level", 1), 1 + wins);
 }
 
+TEST(HeadlessRunTest, LevelOptionStartsThereAndStoresTheNextAfterAWin) {
+  TempDir dir;
+  app::Options options = Headless(1, 5);
+  options.prefsPath = (dir.path / "prefs.json").string();
+  options.startLevel = 2;
+  int code = -1;
+  auto lines = Play(options, &code);
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(lines.size(), 1u);
+  nlohmann::json level = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(level["level"], 2);
+  EXPECT_EQ(level["template"], "Level 03");  // the catalogue's second entry
+  platform::PreferenceStore stored(options.prefsPath);
+  EXPECT_EQ(stored.GetInt("Level", 1), level["result"] == "won" ? 3 : 2);
+}
+
 TEST(HeadlessRunTest, TheSameSeedGivesTheSameSummary) {
   auto first = Play(Headless(2, 2));
   auto second = Play(Headless(2, 2));
@@ -213,6 +229,11 @@ TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
   EXPECT_EQ(ok.options.levels, 3);
   EXPECT_EQ(ok.options.prefsPath, "p.json");
   EXPECT_EQ(ok.options.assetsPath, "a");
+  auto timing = app::ParseCommandLine({"--headless", "--frame-rate", "144", "--frame-jitter", "0.5", "--level", "7"});
+  EXPECT_TRUE(timing.error.empty()) << timing.error;
+  EXPECT_EQ(timing.options.frameRate, 144);
+  EXPECT_DOUBLE_EQ(timing.options.frameJitter, 0.5);
+  EXPECT_EQ(timing.options.startLevel, 7);
   auto shot = app::ParseCommandLine({"--screenshot", "s.png", "--frames", "30"});
   EXPECT_TRUE(shot.error.empty());
   EXPECT_EQ(shot.options.frames, 30);
@@ -243,6 +264,12 @@ TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
       {{"--frames", "3"}, "--frames goes with --screenshot FILE"},
       {{"--headless", "--screenshot", "s.png", "--frames", "3"},
        "--screenshot needs the window; it cannot go with --headless"},
+      {{"--frame-rate", "0"}, "--frame-rate expects a whole number from 1 to 1000, got \"0\""},
+      {{"--headless", "--frame-jitter", "3"}, "--frame-jitter expects a number from 0 to 2, got \"3\""},
+      {{"--headless", "--frame-jitter", "x"}, "--frame-jitter expects a number from 0 to 2, got \"x\""},
+      {{"--frame-jitter", "1"}, "--frame-jitter goes with --headless (a window's frame times are the real ones)"},
+      {{"--level", "0"}, "--level expects a whole number from 1 to 100000, got \"0\""},
+      {{"--level", "100001"}, "--level expects a whole number from 1 to 100000, got \"100001\""},
   };
   for (const Case& c : cases) EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error);
 }

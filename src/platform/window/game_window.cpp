@@ -162,6 +162,14 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
     Close();
     return false;
   };
+  // Without a display SDL falls back to drivers that draw nowhere: the
+  // window would run unseen for ever. Only asked for by name do they count.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !SDL_getenv("SDL_VIDEODRIVER")) {
+    return fail(std::string(NO_DISPLAY_ERROR) + " (no X11 or Wayland display; SDL would draw to its \"" + driver +
+                "\" driver, where nobody sees it)");
+  }
 #if LOGJAM_GLES
   // WebGL2.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

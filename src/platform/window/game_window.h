@@ -41,6 +41,9 @@ struct WindowSettings {
   gl::RendererSettings renderer;
 };
 
+// The start of Open's error when there is no display to show a window on.
+inline constexpr const char* NO_DISPLAY_ERROR = "no display to show the window on";
+
 struct GameWindowImpl;
 
 class GameWindow final : public FrameSystem {

@@ -1,0 +1,77 @@
+// The battle is the same game at every frame rate. Not a timing test: it
+// plays seeded first tries of level 1 headless at several frame rates and
+// compares what happened.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game_runs.h"
+
+namespace {
+
+nlohmann::json PlayLevelOne(std::uint32_t seed, int frameRate, double jitter = 0) {
+  app::Options o;
+  o.headless = true;
+  o.autoplay = true;
+  o.summary = true;
+  o.levels = 1;
+  o.seed = seed;
+  o.frameRate = frameRate;
+  o.frameJitter = jitter;
+  o.assetsPath = LOGJAM_SOURCE_DIR "/assets";
+  std::vector<std::string> lines;
+  EXPECT_EQ(app::RunHeadless(o, [&](const std::string& line) { lines.push_back(line); }), 0);
+  if (lines.size() != 1) {
+    ADD_FAILURE() << "one summary line expected, got " << lines.size();
+    return nlohmann::json::object();
+  }
+  nlohmann::json summary = nlohmann::json::parse(lines[0]);
+  // When the end is seen depends on the frames; how the battle went does not.
+  summary.erase("seconds");
+  return summary;
+}
+
+class FrameRateTest : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(FrameRateTest, ASeededLevelPlaysTheSameAtEveryFrameRate) {
+  const std::uint32_t seed = GetParam();
+  nlohmann::json at60 = PlayLevelOne(seed, 60);
+  ASSERT_TRUE(at60.contains("result"));
+  // At most one physics step a frame at both rates: the very same battle.
+  EXPECT_EQ(PlayLevelOne(seed, 144), at60);
+  // Two steps and more in a frame: the crowd must not play differently.
+  nlohmann::json at30 = PlayLevelOne(seed, 30);
+  EXPECT_EQ(at30["result"], at60["result"]);
+  EXPECT_EQ(at30["playerCharacters"], at60["playerCharacters"]);
+  EXPECT_EQ(at30["botCharacters"], at60["botCharacters"]);
+  nlohmann::json jittered = PlayLevelOne(seed, 60, 1.0);
+  EXPECT_EQ(jittered["result"], at60["result"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FrameRateTest, ::testing::Values(2u, 3u, 4u));
+
+TEST(FrameClockTest, JitteredFrameTimesStayInTheirBandAndFollowTheSeed) {
+  app::FrameClock steady(30, 0, 5);
+  EXPECT_FLOAT_EQ(steady.Next(), 1.0f / 30.0f);
+  app::FrameClock a(60, 1.0, 9), b(60, 1.0, 9), other(60, 1.0, 10);
+  bool differs = false;
+  float low = 1, high = 0;
+  for (int i = 0; i < 2000; ++i) {
+    float t = a.Next();
+    EXPECT_EQ(t, b.Next());
+    differs = differs || t != other.Next();
+    low = std::min(low, t);
+    high = std::max(high, t);
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_GE(low, 0.5f / 60.0f - 1e-6f);
+  EXPECT_LE(high, 2.0f / 60.0f + 1e-6f);
+  EXPECT_LT(low, 0.55f / 60.0f) << "the whole band is used";
+  EXPECT_GT(high, 1.9f / 60.0f);
+}
+
+}  // namespace
