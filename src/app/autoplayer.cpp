@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/character_behaviour.h"
+#include "app/battle_view.h"
 #include "battle/level_behaviour.h"
 #include "battle/log_behaviour.h"
-#include "core/level_info.h"
 #include "core/level_manager.h"
-#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/screen.h"
 #include "platform/time.h"
@@ -22,72 +20,22 @@ namespace app {
 namespace {
 
 using State = LevelManager::LevelStateType;
-
-template <class T>
-void CollectInScene(platform::World& world, std::vector<T*>& out) {
-  for (platform::Scene* scene : world.Scenes()) {
-    for (std::size_t i = 0; i < scene->RootCount(); ++i) {
-      for (T* t : scene->Root(i).GetComponentsInChildren<T>(false)) out.push_back(t);
-    }
-  }
-}
-
 }  // namespace
 
-LevelBehaviour* Autoplayer::CurrentLevel() const {
-  std::vector<LevelBehaviour*> levels;
-  CollectInScene(platform::World::Current(), levels);
-  LevelManager* manager = LevelManager::Instance();
-  LevelBehaviour* newest = levels.empty() ? nullptr : levels.back();
-  if (!manager) return newest;
-  for (LevelBehaviour* level : levels) {
-    auto* info = level->GetComponentInParent<LevelInfo>(true);
-    if (info && info->Level() == manager->Level()) return level;
-  }
-  return newest;
+PlayerProfile& Autoplayer::Profile() {
+  if (!profile) profile = MakeProfile(profileName, profileSeed);
+  if (!profile) profile = MakeProfile(DEFAULT_PROFILE, profileSeed);
+  return *profile;
 }
 
-float Autoplayer::TargetX(const LevelBehaviour& level) const {
-  if (!level.log) return 0;
-  glm::vec3 logPosition = level.log->GetTransform().Position();
-  glm::vec3 spawn = level.spawnPointPlayer ? level.spawnPointPlayer->GetTransform().Position() : glm::vec3(0);
-
-  // Lean toward where the bots crowd the log.
-  std::vector<CharacterBehaviour*> characters;
-  CollectInScene(platform::World::Current(), characters);
-  float sum = 0;
-  int count = 0;
-  for (CharacterBehaviour* c : characters) {
-    if (!c->isBot || !c->IsActiveAndEnabled()) continue;
-    glm::vec3 p = c->GetTransform().Position();
-    if (std::abs(p.z - logPosition.z) < 8.0f) {
-      sum += p.x;
-      ++count;
-    }
-  }
-  float x = logPosition.x;
-  if (count > 0) x += std::clamp(sum / static_cast<float>(count) - logPosition.x, -LEAN, LEAN);
-
-  // Step aside from holes on the way to the log.
-  float zLow = std::min(spawn.z, logPosition.z), zHigh = std::max(spawn.z, logPosition.z);
-  std::vector<platform::Collider*> colliders;
-  CollectInScene(platform::World::Current(), colliders);
-  for (platform::Collider* collider : colliders) {
-    if (!collider->CompareTag("Hole")) continue;
-    auto* box = dynamic_cast<platform::BoxCollider*>(collider);
-    glm::vec3 centre = collider->GetTransform().TransformPoint(collider->Center());
-    glm::vec3 half = box ? box->Size() * collider->GetTransform().LossyScale() * 0.5f : glm::vec3(1.5f);
-    if (centre.z + half.z < zLow || centre.z - half.z > zHigh) continue;
-    float margin = half.x + 1.0f;
-    if (std::abs(x - centre.x) < margin) {
-      float left = centre.x - margin, right = centre.x + margin;
-      x = (std::abs(x - left) < std::abs(x - right) && left > -TRACK_HALF_WIDTH) || right > TRACK_HALF_WIDTH ? left
-                                                                                                              : right;
-    }
-  }
+void Autoplayer::Decide(const LevelBehaviour& level) {
+  FingerPlan plan = Profile().Decide(LookAtBattle(level), sinceDecision);
+  sinceDecision = 0;
   // Aimed at the spawner's grid, so the ray back from the screen lands on it.
-  x = std::round(x / LevelBehaviour::SPAWN_X_GRID) * LevelBehaviour::SPAWN_X_GRID;
-  return std::clamp(x, -TRACK_HALF_WIDTH, TRACK_HALF_WIDTH);
+  float x = std::round(plan.x / LevelBehaviour::SPAWN_X_GRID) * LevelBehaviour::SPAWN_X_GRID;
+  targetX = std::clamp(x, -PlayerProfile::TRACK_HALF_WIDTH, PlayerProfile::TRACK_HALF_WIDTH);
+  targetDown = plan.down;
+  hasTarget = true;
 }
 
 bool Autoplayer::SteerDue(const LevelBehaviour& level, float dt) {
@@ -172,16 +120,20 @@ void Autoplayer::OnPhysicsStep() {
   if (phase == Phase::Waiting && state == State::NotPlaying && !hasTarget) {
     timer += dt;
     if (timer >= START_PAUSE) {
-      LevelBehaviour* level = CurrentLevel();
-      targetX = level ? TargetX(*level) : 0;
-      hasTarget = true;
+      sinceDecision = 0;
+      if (LevelBehaviour* level = CurrentLevel()) {
+        Decide(*level);
+      } else {
+        targetX = 0;
+        hasTarget = true;
+      }
+      // The first touch starts the level, whatever the profile does next.
+      targetDown = true;
     }
   } else if (phase == Phase::Holding && state == State::Playing) {
+    sinceDecision += dt;
     LevelBehaviour* level = CurrentLevel();
-    if (level && SteerDue(*level, dt)) {
-      targetX = TargetX(*level);
-      hasTarget = true;
-    }
+    if (level && SteerDue(*level, dt)) Decide(*level);
   }
 }
 
@@ -229,7 +181,11 @@ void Autoplayer::OnFrame() {
         hasTarget = false;
       } else if (state == State::Playing && hasTarget) {
         hasTarget = false;
-        StartRoutine(PointAtEndOfFrame(targetX));
+        if (targetDown) {
+          StartRoutine(PointAtEndOfFrame(targetX));
+        } else if (finger.IsDown()) {
+          finger.Release();
+        }
       }
       break;
     case Phase::Result:

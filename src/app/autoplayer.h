@@ -1,14 +1,12 @@
 // The built-in player of --autoplay. It plays through the same input as a
 // person: a scripted finger on the screen.
 //
-// Policy, each level:
+// Each level:
 //  1. On the start screen, after a short look, it puts the finger down (the
-//     first touch starts the level) and keeps it down for the whole battle,
-//     since characters only come while a finger is down.
-//  2. Once between two characters it steers: the spawn point goes where the
-//     bots press the log hardest (the mean x of the bots near it), leaning
-//     from the log's own x by at most LEAN units, and it steps aside from any
-//     hole that lies between the spawn point and the log.
+//     first touch starts the level).
+//  2. Once between two characters its profile (player_profile.h) looks at
+//     the battle and says whether the finger stays down and where the spawn
+//     point goes.
 //
 // It looks at the battle on physics steps, halfway between two characters,
 // and its finger lands before the next one: at any frame rate it sees the
@@ -21,6 +19,11 @@
 //     would, and touches nothing under the card meanwhile.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/player_profile.h"
 #include "platform/component.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/window/ad_overlay.h"
@@ -34,13 +37,17 @@ class Autoplayer : public platform::Component {
   static constexpr float START_PAUSE = 0.6f;   // seconds on the start screen before the touch
   static constexpr float RESULT_PAUSE = 1.2f;  // seconds on a result screen before the button
   static constexpr float STEER_PERIOD = 0.25f;
-  static constexpr float LEAN = 3.0f;           // largest lean from the log's x, world units
-  static constexpr float TRACK_HALF_WIDTH = 9.0f;
   // Share of the screen's shorter side kept clear at the edges when pointing.
   static constexpr float SCREEN_MARGIN = 0.05f;
 
-  // The spawn point's x the policy wants now, for the current level.
-  float TargetX(const LevelBehaviour& level) const;
+  // How it plays (a profile name) and the seed of the profile's draws; each
+  // copy of the component plays with a fresh profile of its own.
+  std::string profileName = DEFAULT_PROFILE;
+  std::uint32_t profileSeed = 0;
+
+  Autoplayer() = default;
+  Autoplayer(const Autoplayer& other)
+      : Component(other), profileName(other.profileName), profileSeed(other.profileSeed) {}
 
   // The window's advertisement card; none headless (ads are a log line there).
   platform::AdOverlay* adOverlay = nullptr;
@@ -51,7 +58,9 @@ class Autoplayer : public platform::Component {
 
  private:
   enum class Phase { Waiting, Holding, Result };
-  LevelBehaviour* CurrentLevel() const;
+  PlayerProfile& Profile();
+  // The profile's look at the battle: sets the target.
+  void Decide(const LevelBehaviour& level);
   // Whether this step is the moment to look at the battle again.
   bool SteerDue(const LevelBehaviour& level, float dt);
   // Puts the finger (down, or moves it) over the spawn point's row at x.
@@ -68,9 +77,12 @@ class Autoplayer : public platform::Component {
   float timer = 0;
   float steerTimer = 0;
   float lastSpawnClock = 0;
-  // The x chosen on the last steering step, for the frame to point at.
+  // What the last steering step chose, for the frame to do.
   bool hasTarget = false;
+  bool targetDown = true;
   float targetX = 0;
+  float sinceDecision = 0;  // game seconds since the profile last looked
+  std::unique_ptr<PlayerProfile> profile;
 };
 
 }  // namespace app

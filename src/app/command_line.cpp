@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "app/player_profile.h"
 #include "core/level_tracker.h"
 
 namespace app {
@@ -35,6 +36,9 @@ std::string UsageText() {
          "  (no options)          play in a window; the mouse is the finger\n"
          "  --headless            play without a window, at a fixed 1/60 s a frame\n"
          "  --autoplay            a built-in player holds and steers the finger\n"
+         "  --player NAME         the built-in player's way of playing: attentive (the\n"
+         "                        default), casual, still or idle; implies --autoplay\n"
+         "  --template NAME       play only this level template (\"Level 06\", level_06)\n"
          "  --levels N            quit after N completed levels\n"
          "  --level N             start at level N (a window without --prefs then keeps\n"
          "                        nothing, so the player's own progress stays as it was)\n"
@@ -119,6 +123,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (arg == "--screenshot") {
       if (!path(o.screenshotPath, "a file path")) return result;
+    } else if (arg == "--player") {
+      if (!value(o.player)) return result;
+      if (!MakeProfile(o.player, 0)) {
+        std::string names;
+        for (const std::string& name : ProfileNames()) names += (names.empty() ? "" : ", ") + name;
+        result.error = "--player expects one of " + names + ", got \"" + o.player + "\"";
+        return result;
+      }
+      o.autoplay = true;
+    } else if (arg == "--template") {
+      if (!path(o.templateName, "a template name")) return result;
     } else if (arg == "--audio-out") {
       if (!path(o.audioOutPath, "a file path")) return result;
     } else if (arg == "--seed") {

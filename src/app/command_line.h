@@ -26,6 +26,12 @@ struct Options {
   // Window: write a PNG after frame `frames`, then quit.
   std::string screenshotPath;
   int frames = 0;
+  // The built-in player's profile (player_profile.h); empty: the default.
+  // Naming one plays with the built-in player in the window too.
+  std::string player;
+  // Play only this catalogue template (its name, or its file name without
+  // ".template.json"); empty: the catalogue.
+  std::string templateName;
   // Hold a finger on each hidden developer toggle once, so the overlays show.
   bool holdDevToggles = false;
   // Headless: write everything mixed to this WAV file (48 kHz stereo, 16-bit).

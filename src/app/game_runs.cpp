@@ -25,7 +25,12 @@ constexpr double MAX_SECONDS_PER_LEVEL = 600.0;
 LevelSummary& AddPlayers(platform::World& world, const Options& options, bool autoplay, const Report& report,
                          platform::AdOverlay* ad = nullptr) {
   platform::SceneObject& object = world.CreateObject("Autoplay");
-  if (autoplay) object.AddComponent<Autoplayer>().adOverlay = ad;
+  if (autoplay) {
+    auto& player = object.AddComponent<Autoplayer>();
+    if (!options.player.empty()) player.profileName = options.player;
+    player.profileSeed = options.seed;
+    player.adOverlay = ad;
+  }
   if (options.holdDevToggles) object.AddComponent<DevToggleHolder>();
   auto& summary = object.AddComponent<LevelSummary>();
   summary.quitAfter = options.levels;

@@ -7,6 +7,7 @@
 
 #include "app/asset_check.h"
 #include "app/register_types.h"
+#include "app/template_choice.h"
 #include "core/level_tracker.h"
 
 namespace app {
@@ -52,9 +53,14 @@ std::string GameSession::ScenePath(const std::string& sceneName) {
   return sceneName.empty() ? std::string(MAIN_SCENE) : "scenes/" + sceneName + ".scene.json";
 }
 
-GameSession::GameSession(const Options& options, bool usePlayerFile) : scenePath_(ScenePath(options.sceneName)) {
+GameSession::GameSession(const Options& options, bool usePlayerFile)
+    : scenePath_(ScenePath(options.sceneName)), templateName_(options.templateName) {
   std::filesystem::path prefsPath = options.prefsPath;
-  if (prefsPath.empty() && usePlayerFile && options.startLevel == 0) prefsPath = platform::PreferenceStore::DefaultPath();
+  // --level N in a window without --prefs keeps nothing, so the player's own
+  // progress stays as it was.
+  if (prefsPath.empty() && usePlayerFile && options.startLevel == 0) {
+    prefsPath = platform::PreferenceStore::DefaultPath();
+  }
   // Only a file (or nothing yet) is used: a directory, a pipe or a device is
   // refused at Start, before anything reads it.
   if (!prefsPath.empty() && !platform::PreferenceStore::UsablePath(prefsPath, prefsProblem_)) {
@@ -100,7 +106,8 @@ bool GameSession::Start(std::string& error) {
       return false;
     }
   }
-  return assets_.LoadScene(*world_, scenePath_, &error) != nullptr;
+  if (!assets_.LoadScene(*world_, scenePath_, &error)) return false;
+  return templateName_.empty() || PlayOnlyTemplate(assets_, templateName_, error);
 }
 
 }  // namespace app

@@ -30,7 +30,9 @@ class GameSession {
   ~GameSession();
   GameSession(const GameSession&) = delete;
 
-  // Loads the scene the options name (the main scene by default). On failure says why in `error` and leaves nothing loaded.
+  // Loads the scene the options name (the main scene by default) and, with
+  // --template, keeps the level chain to that template. On failure says why
+  // in `error`.
   bool Start(std::string& error);
 
   platform::World& World() { return *world_; }
@@ -43,6 +45,7 @@ class GameSession {
   platform::AssetDatabase assets_;
   std::string prefsProblem_;  // the preference path is not a file
   std::string scenePath_;
+  std::string templateName_;
 };
 
 }  // namespace app

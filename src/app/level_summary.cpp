@@ -1,9 +1,13 @@
 #include "app/level_summary.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "app/battle_view.h"
+#include "battle/bot_behaviour.h"
+#include "battle/level_behaviour.h"
 #include "core/level_info.h"
 #include "core/level_manager.h"
 #include "platform/preference_store.h"
@@ -23,6 +27,9 @@ std::string TemplateOf(int level) {
   }
   return "";
 }
+
+// Rounded to thousandths so that the line reads the same on every machine.
+double Rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 }  // namespace
 
@@ -51,9 +58,34 @@ void LevelSummary::HandleStart() {
   atStart = BattleStats::Current();
   startTime = platform::World::Current().GameTime();
   resultTime = startTime;
+  playing = true;
+  float progress = LevelManager::Instance() ? LevelManager::Instance()->Progress() : 0.5f;
+  progressMin = progressMax = progressBest = progress;
+  peakPlayers = peakBots = 0;
+  firstBack = -1;
 }
 
-void LevelSummary::HandleResult() { resultTime = platform::World::Current().GameTime(); }
+void LevelSummary::HandleResult() {
+  OnAfterFrame();  // the strike itself: the log's last place and the crowds at the end
+  playing = false;
+  resultTime = platform::World::Current().GameTime();
+}
+
+void LevelSummary::OnAfterFrame() {
+  LevelManager* m = LevelManager::Instance();
+  if (!playing || !m) return;
+  float progress = m->Progress();
+  progressMin = std::min(progressMin, progress);
+  progressMax = std::max(progressMax, progress);
+  progressBest = std::max(progressBest, progress);
+  if (firstBack < 0 && progress < progressBest - BACK_STEP) {
+    firstBack = platform::World::Current().GameTime() - startTime;
+  }
+  if (LevelBehaviour* level = CurrentLevel()) {
+    peakPlayers = std::max(peakPlayers, level->Players());
+    if (BotBehaviour* bots = BotsOf(*level)) peakBots = std::max(peakBots, bots->Bots());
+  }
+}
 
 void LevelSummary::HandleComplete() {
   LevelManager* m = LevelManager::Instance();
@@ -67,13 +99,17 @@ void LevelSummary::HandleComplete() {
         {"level", m->Level()},
         {"template", TemplateOf(m->Level())},
         {"result", won ? "won" : "lost"},
-        // Rounded to milliseconds so that the line reads the same on every machine.
-        {"seconds", std::round((resultTime - startTime) * 1000.0) / 1000.0},
+        {"seconds", Rounded(resultTime - startTime)},
         {"playerCharacters", now.playerCharacters - atStart.playerCharacters},
         {"botCharacters", now.botCharacters - atStart.botCharacters},
         {"merges", now.merges - atStart.merges},
         {"splits", now.splits - atStart.splits},
         {"falls", now.falls - atStart.falls},
+        {"progressMin", Rounded(progressMin)},
+        {"progressMax", Rounded(progressMax)},
+        {"peakPlayers", peakPlayers},
+        {"peakBots", peakBots},
+        {"firstBackSeconds", firstBack < 0 ? nlohmann::json(nullptr) : nlohmann::json(Rounded(firstBack))},
     };
     waiting.push_back(line.dump());
   }

@@ -1,7 +1,12 @@
 // The --summary report: one JSON line per completed level with the members
 // "level", "template", "result", "seconds", "playerCharacters",
-// "botCharacters", "merges", "splits" and "falls". It also asks the
-// application to quit after a given number of completed levels. A level is
+// "botCharacters", "merges", "splits" and "falls", and how close the level
+// was: "progressMin" and "progressMax" (the log's lowest and highest progress
+// toward the bots' flag, 0 at the player's flag, 1 at the bots'), "peakPlayers"
+// and "peakBots" (most live characters of each side at once) and
+// "firstBackSeconds" (game seconds from the start to the first time the log
+// moved back toward the player's flag; null when it never did). It also asks
+// the application to quit after a given number of completed levels. A level is
 // told (and counted towards the quit) only once the level number it leads to
 // is on disk, so a line on standard output is a result that is kept.
 #pragma once
@@ -22,6 +27,10 @@ class LevelSummary : public platform::Component {
   // Quit after this many completed levels; 0: never.
   int quitAfter = 0;
 
+  // How far (in progress) the log must fall back from its best so far to
+  // count as having moved back: about a log's thickness.
+  static constexpr float BACK_STEP = 0.02f;
+
   // Levels completed, told or not yet.
   int Completed() const { return completed; }
   int Wins() const { return wins; }
@@ -29,6 +38,7 @@ class LevelSummary : public platform::Component {
  protected:
   void OnEnabled() override;
   void OnDisabled() override;
+  void OnAfterFrame() override;
   void OnFrame() override;
 
  private:
@@ -40,6 +50,13 @@ class LevelSummary : public platform::Component {
   BattleStats atStart;
   double startTime = 0;
   double resultTime = 0;
+  bool playing = false;
+  float progressMin = 0;
+  float progressMax = 0;
+  float progressBest = 0;
+  int peakPlayers = 0;
+  int peakBots = 0;
+  double firstBack = -1;  // seconds after the start; negative: not yet
   int completed = 0;
   int wins = 0;
   // Completed levels not yet told, waiting for the preferences to reach the disk.

@@ -359,15 +359,18 @@ TEST_F(ContentTest, TheCatalogueOpensGentlyAndUsesEveryObstacleKind) {
     return found;
   };
   std::set<std::string> used;
-  float slowestBots = 0;
+  auto logMass = [](const SceneObject& level) {
+    return All<LogBehaviour>(level)[0]->GetComponent<platform::Rigidbody>()->Mass();
+  };
+  float lightestLog = logMass(*levels.front());
   for (const SceneObject* level : levels) {
     for (const std::string& kind : kinds(*level)) used.insert(kind);
-    slowestBots = std::max(slowestBots, All<BotBehaviour>(*level)[0]->spawnFrequency);
+    lightestLog = std::min(lightestLog, logMass(*level));
   }
   EXPECT_EQ(used, (std::set<std::string>{"hole", "spikes", "sliding bar", "spinning bar", "moving body"}));
   const SceneObject& first = *levels.front();
   EXPECT_TRUE(kinds(first).empty()) << "level 1 has the track to itself";
-  EXPECT_EQ(All<BotBehaviour>(first)[0]->spawnFrequency, slowestBots) << "and the slowest bots";
+  EXPECT_EQ(logMass(first), lightestLog) << "and the lightest log";
   EXPECT_GE(kinds(*levels.back()).size(), 4u) << "the special level is a gauntlet";
 }
 
@@ -542,7 +545,7 @@ TEST(ContentMainSceneTest, LevelOneIsWonByAHeldFingerAndTheWinButtonBringsLevelT
   EXPECT_EQ(levels.Level(), 2);
   SceneObject* second = generation.GetLevel().Get();
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->Name(), "Level 02");
+  EXPECT_EQ(second->Name(), "Level 03");  // the catalogue's second entry
   glm::vec3 beginning = second->Find("Beginning")->GetTransform().Position();
   EXPECT_LT(glm::distance(beginning, ending), 1e-3f);
   EXPECT_TRUE(platform::ui::Panels::Get<StartPanel>()->IsOpen());

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/command_line.h"
 #include "app/game_runs.h"
 #include "app/program.h"
@@ -86,7 +88,7 @@ TEST(HeadlessRunTest, LevelOptionStartsThereAndStoresTheNextAfterAWin) {
   ASSERT_EQ(lines.size(), 1u);
   nlohmann::json level = nlohmann::json::parse(lines[0]);
   EXPECT_EQ(level["level"], 2);
-  EXPECT_EQ(level["template"], "Level 02");
+  EXPECT_EQ(level["template"], "Level 03");  // the catalogue's second entry
   platform::PreferenceStore stored(options.prefsPath);
   EXPECT_EQ(stored.GetInt("Level", 1), level["result"] == "won" ? 3 : 2);
 }

@@ -31,8 +31,8 @@ TEST(LevelCatalogueAssetTest, TheShippedCatalogueListsItsLevelsAndSpecials) {
   for (auto& level : catalogue->levels) EXPECT_TRUE(level);
   EXPECT_EQ(catalogue->levels.front()->Name(), "Level 01");
   ASSERT_EQ(catalogue->specialLevels.size(), 1u);
-  EXPECT_EQ(catalogue->specialLevels[0].From, 5);
-  EXPECT_EQ(catalogue->specialLevels[0].Repeat, 5);
+  EXPECT_EQ(catalogue->specialLevels[0].From, 8);
+  EXPECT_EQ(catalogue->specialLevels[0].Repeat, 8);
   EXPECT_FALSE(catalogue->nonRandomProgression);
 }
 
@@ -59,8 +59,8 @@ TEST(LevelCatalogueAssetTest, TheSameCatalogueGivesTheSameLevelsWhereverItsTempl
     runs.push_back(names);
   }
   EXPECT_EQ(runs[0], runs[1]);
-  EXPECT_EQ(runs[0][4], "Level Special");
-  EXPECT_EQ(runs[0][9], "Level Special");
+  EXPECT_EQ(runs[0][7], "Level Special");
+  EXPECT_EQ(runs[0][15], "Level Special");
 }
 
 TEST(LevelCatalogueAssetTest, TheMainSceneBuildsEachLevelAfterThePreviousOne) {
@@ -82,7 +82,7 @@ TEST(LevelCatalogueAssetTest, TheMainSceneBuildsEachLevelAfterThePreviousOne) {
   levels->CompleteLevel();
   platform::SceneObject* second = generation->GetLevel().Get();
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->Name(), "Level 02");
+  EXPECT_EQ(second->Name(), "Level 03");  // the catalogue's second entry
   EXPECT_TRUE(test_support::VecNear(second->Find("Beginning")->GetTransform().Position(), end));
 }
 

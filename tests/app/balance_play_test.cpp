@@ -1,0 +1,102 @@
+// Headless play with a chosen profile and template, and the closeness members
+// of the summary lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "app/game_runs.h"
+#include "platform/log.h"
+
+namespace {
+
+app::Options Headless(const std::string& player, const std::string& templateName, int levels, std::uint32_t seed) {
+  app::Options o;
+  o.headless = true;
+  o.autoplay = true;
+  o.summary = true;
+  o.levels = levels;
+  o.seed = seed;
+  o.player = player;
+  o.templateName = templateName;
+  o.assetsPath = LOGJAM_SOURCE_DIR "/assets";
+  return o;
+}
+
+std::vector<nlohmann::json> Play(const app::Options& options, int* exitCode = nullptr) {
+  std::vector<nlohmann::json> lines;
+  int code = app::RunHeadless(options, [&](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); });
+  if (exitCode) *exitCode = code;
+  return lines;
+}
+
+TEST(BalancePlayTest, IdleStartsTheLevelAndLosesItWithoutACharacter) {
+  auto lines = Play(Headless("idle", "", 1, 2));
+  ASSERT_EQ(lines.size(), 1u);
+  const nlohmann::json& level = lines[0];
+  EXPECT_EQ(level["result"], "lost");
+  EXPECT_EQ(level["playerCharacters"], 0);
+  EXPECT_EQ(level["peakPlayers"], 0);
+  EXPECT_GT(level["peakBots"].get<int>(), 0);
+  EXPECT_EQ(level["progressMax"], 0.5) << "the log never went forward";
+  EXPECT_LT(level["progressMin"].get<double>(), 0.1) << "it reached the player's flag";
+  ASSERT_FALSE(level["firstBackSeconds"].is_null());
+  EXPECT_GT(level["firstBackSeconds"].get<double>(), 0.0);
+  EXPECT_LT(level["firstBackSeconds"].get<double>(), level["seconds"].get<double>());
+}
+
+TEST(BalancePlayTest, AWinSaysHowCloseItWasAndTheProfileDecidesTheGame) {
+  auto lines = Play(Headless("attentive", "", 1, 1));
+  ASSERT_EQ(lines.size(), 1u);
+  const nlohmann::json& level = lines[0];
+  ASSERT_EQ(level["result"], "won");
+  EXPECT_GT(level["progressMax"].get<double>(), 0.9) << "the log struck the bots' flag";
+  EXPECT_LE(level["progressMin"].get<double>(), 0.5);
+  EXPECT_GT(level["peakPlayers"].get<int>(), 0);
+  EXPECT_LE(level["peakPlayers"].get<int>(), level["playerCharacters"].get<int>());
+  EXPECT_LE(level["peakBots"].get<int>(), level["botCharacters"].get<int>());
+  if (!level["firstBackSeconds"].is_null()) {
+    EXPECT_LE(level["firstBackSeconds"].get<double>(), level["seconds"].get<double>());
+  }
+  auto casual = Play(Headless("casual", "", 1, 1));
+  ASSERT_EQ(casual.size(), 1u);
+  EXPECT_NE(casual[0].dump(), level.dump());
+}
+
+TEST(BalancePlayTest, OneTemplateBuildsEveryLevelByNameOrFileName) {
+  auto byName = Play(Headless("idle", "Level 06", 2, 0));
+  ASSERT_EQ(byName.size(), 2u);
+  for (const auto& level : byName) EXPECT_EQ(level["template"], "Level 06");
+  auto special = Play(Headless("idle", "level_special", 1, 0));
+  ASSERT_EQ(special.size(), 1u);
+  EXPECT_EQ(special[0]["template"], "Level Special");
+}
+
+TEST(BalancePlayTest, AnUnknownTemplateIsAnErrorNamingTheTemplates) {
+  for (const char* name : {"Level 99", "../levels/level_01", "level_01.template.json"}) {
+    platform::LogCapture log;
+    int code = -1;
+    auto lines = Play(Headless("idle", name, 1, 0), &code);
+    EXPECT_EQ(code, 1) << name;
+    EXPECT_TRUE(lines.empty()) << name;
+    ASSERT_EQ(log.Count(platform::LogLevel::Error), 1) << name;
+    EXPECT_NE(log.Entries().back().message.find("\"Level 01\""), std::string::npos) << log.Entries().back().message;
+  }
+}
+
+TEST(BalancePlayTest, PlayerOptionChoosesAProfileAndTheBuiltInPlayer) {
+  auto ok = app::ParseCommandLine({"--player", "casual", "--template", "Level 03"});
+  EXPECT_TRUE(ok.error.empty());
+  EXPECT_EQ(ok.options.player, "casual");
+  EXPECT_TRUE(ok.options.autoplay);
+  EXPECT_EQ(ok.options.templateName, "Level 03");
+  EXPECT_EQ(app::ParseCommandLine({"--player", "lazy"}).error,
+            "--player expects one of attentive, casual, still, idle, got \"lazy\"");
+  EXPECT_EQ(app::ParseCommandLine({"--template", ""}).error, "--template needs a template name");
+  EXPECT_EQ(app::ParseCommandLine({"--player"}).error, "--player needs a value");
+}
+
+}  // namespace
