@@ -1,6 +1,7 @@
 #include "battle/move_log_behaviour.h"
 
 #include "core/level_manager.h"
+#include "platform/time.h"
 #include "platform/tween/tweens.h"
 
 void MoveLogBehaviour::Describe(platform::FieldVisitor& visitor) {
@@ -28,7 +29,7 @@ void MoveLogBehaviour::OnDisabled() {
 
 void MoveLogBehaviour::MoveBarY(float y, bool allowSlidingWhenDone) {
   if (!log) return;
-  platform::Tween& tween = logTweener.Start(platform::Tweens::MoveY(log->GetTransform(), y, topDownSpeed));
+  platform::Tween& tween = logTweener.Start(platform::Tweens::MoveY(log->GetTransform(), y, topDownSpeed).SetUpdateInPhysicsSteps());
   if (!allowSlidingWhenDone) return;
   platform::Handle<MoveLogBehaviour> self = this;
   tween.OnComplete([self] {
@@ -42,30 +43,37 @@ void MoveLogBehaviour::OnFirstFrame() {
     canMoveLeftRight = false;
     MoveBarY(topY, true);
   }
-  StartRoutine(Slide());
+  waitLeft_ = -1;
+  sliding_ = false;
 }
 
-platform::Routine MoveLogBehaviour::Slide() {
-  while (inGame) {
-    if (!canMoveLeftRight) {
-      co_await platform::NextFrame{};
-      continue;
-    }
-    co_await platform::WaitSeconds{waitTime};
-    // The log may have come over the bar, or the level ended, during the
-    // pause: a slide now would drag a half-sunk bar under the log, or move
-    // a bar that has stopped for good.
-    if (!inGame || !canMoveLeftRight) continue;
-    if (log) logTweener.Start(platform::Tweens::MoveX(log->GetTransform(), currNeedX, speed));
-    if (curDirLeftRight) {
-      if (startPoint) currNeedX = startPoint->GetTransform().Position().x;
-      curDirLeftRight = false;
-    } else {
-      if (endPoint) currNeedX = endPoint->GetTransform().Position().x;
-      curDirLeftRight = true;
-    }
-    // The next pause counts from the end of this slide (or from its interruption).
-    co_await platform::WaitUntil{[this] { return !logTweener.IsActive(); }};
+void MoveLogBehaviour::OnPhysicsStep() {
+  if (!inGame) return;
+  // The next pause counts from the end of the slide (or from its interruption).
+  if (sliding_) {
+    if (logTweener.IsActive()) return;
+    sliding_ = false;
+  }
+  if (waitLeft_ < 0) {
+    if (!canMoveLeftRight) return;
+    waitLeft_ = waitTime;
+  }
+  waitLeft_ -= platform::Time::DeltaTime();
+  if (waitLeft_ > TIMER_SLACK) return;
+  waitLeft_ = -1;
+  // The log may have come over the bar during the pause: a slide now would
+  // drag a half-sunk bar under the log.
+  if (!canMoveLeftRight) return;
+  if (log) {
+    logTweener.Start(platform::Tweens::MoveX(log->GetTransform(), currNeedX, speed).SetUpdateInPhysicsSteps());
+    sliding_ = true;
+  }
+  if (curDirLeftRight) {
+    if (startPoint) currNeedX = startPoint->GetTransform().Position().x;
+    curDirLeftRight = false;
+  } else {
+    if (endPoint) currNeedX = endPoint->GetTransform().Position().x;
+    curDirLeftRight = true;
   }
 }
 

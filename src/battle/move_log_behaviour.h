@@ -6,7 +6,6 @@
 #include <string>
 
 #include "battle/tween_slot.h"
-#include "platform/routine.h"
 #include "platform/scene_object.h"
 
 class MoveLogBehaviour : public platform::Component {
@@ -31,11 +30,14 @@ class MoveLogBehaviour : public platform::Component {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnFirstFrame() override;
+  void OnPhysicsStep() override;
   void OnTriggerEntered(platform::SceneObject& other) override;
   void OnTriggerExited(platform::SceneObject& other) override;
 
  private:
-  platform::Routine Slide();
+  // Rounding allowance of clocks summed from 0.02 s steps.
+  static constexpr float TIMER_SLACK = 1e-4f;
+
   void MoveBarY(float y, bool allowSlidingWhenDone);
 
   float currNeedX = 0;  // world x of the next slide
@@ -46,4 +48,9 @@ class MoveLogBehaviour : public platform::Component {
   bool curDirLeftRight = false;  // the end after the next: false endPoint, true startPoint
   bool inGame = true;
   std::string logTag = "Log";
+  // The slides, counted in physics steps so that the bar moves on the same
+  // step at any frame rate: game seconds left of the pause (below 0: none
+  // running), and whether a slide is still under way.
+  float waitLeft_ = -1;
+  bool sliding_ = false;
 };

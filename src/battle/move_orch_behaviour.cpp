@@ -21,5 +21,7 @@ void MoveOrchBehaviour::OnFirstFrame() {
   sequence.Append(platform::Tweens::MoveX(moved, endX, time).SetEase(platform::Ease::Linear))
       .Append(platform::Tweens::MoveX(moved, startX, time).SetEase(platform::Ease::Linear));
   sequence.SetLoops(-1);
+  // The body is met by the physics at the same place on the same step at any frame rate.
+  sequence.SetUpdateInPhysicsSteps();
   mySequence.Start(sequence);
 }

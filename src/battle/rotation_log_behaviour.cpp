@@ -2,6 +2,7 @@
 
 #include "battle/character_behaviour.h"
 #include "core/level_manager.h"
+#include "platform/time.h"
 #include "platform/tween/tweens.h"
 
 void RotationLogBehaviour::Describe(platform::FieldVisitor& visitor) {
@@ -26,7 +27,7 @@ void RotationLogBehaviour::OnDisabled() {
 
 void RotationLogBehaviour::MoveBarY(float y, bool allowRotationWhenDone) {
   if (!rotationLog) return;
-  platform::Tween& tween = tweener.Start(platform::Tweens::MoveY(rotationLog->GetTransform(), y, topDownSpeed));
+  platform::Tween& tween = tweener.Start(platform::Tweens::MoveY(rotationLog->GetTransform(), y, topDownSpeed).SetUpdateInPhysicsSteps());
   if (!allowRotationWhenDone) return;
   platform::Handle<RotationLogBehaviour> self = this;
   tween.OnComplete([self] {
@@ -41,8 +42,10 @@ void RotationLogBehaviour::OnFirstFrame() {
   }
 }
 
-void RotationLogBehaviour::OnFrame() {
-  if (inGame && canRotate && rotationLog) rotationLog->GetTransform().Rotate(rotation, platform::Space::Self);
+void RotationLogBehaviour::OnPhysicsStep() {
+  if (!inGame || !canRotate || !rotationLog) return;
+  const float frames = platform::Time::DeltaTime() * REFERENCE_FRAME_RATE;
+  rotationLog->GetTransform().Rotate(rotation * frames, platform::Space::Self);
 }
 
 // After the level's end the bar stays where it is.

@@ -1,4 +1,4 @@
-// A bar that spins in place by a fixed angle every frame. It sinks out of the
+// A bar that spins in place at a steady rate. It sinks out of the
 // log's way while the log is over it and stops for good at the level's end.
 #pragma once
 
@@ -13,7 +13,8 @@ class RotationLogBehaviour : public platform::Component {
  public:
   // Authored in the level template.
   platform::Handle<platform::SceneObject> rotationLog;  // the spinning bar
-  // Degrees added about the bar's own axes every frame, whatever the frame's length.
+  // Degrees added about the bar's own axes per frame of 60 fps: the bar turns
+  // 60 times this per second of game time, on physics steps, at any frame rate.
   glm::vec3 rotation{0, 0, 0};
   float topDownSpeed = 0.2f;  // seconds of a rise or a sink
 
@@ -28,12 +29,14 @@ class RotationLogBehaviour : public platform::Component {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnFirstFrame() override;
-  void OnFrame() override;
+  void OnPhysicsStep() override;
   void OnTriggerEntered(platform::SceneObject& other) override;
   void OnTriggerExited(platform::SceneObject& other) override;
 
  private:
   void MoveBarY(float y, bool allowRotationWhenDone);
+
+  static constexpr float REFERENCE_FRAME_RATE = 60;
 
   float topY = 1;       // raised height, world y
   float downY = -0.5f;  // sunken height, world y

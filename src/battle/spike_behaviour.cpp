@@ -1,6 +1,7 @@
 #include "battle/spike_behaviour.h"
 
 #include "core/level_manager.h"
+#include "platform/time.h"
 #include "platform/tween/tweens.h"
 
 void SpikeBehaviour::Describe(platform::FieldVisitor& visitor) {
@@ -23,26 +24,36 @@ void SpikeBehaviour::OnDisabled() {
   }
 }
 
-void SpikeBehaviour::OnFirstFrame() { StartRoutine(MoveTopDown(0)); }
+void SpikeBehaviour::OnFirstFrame() {
+  pauseLeft_ = -1;
+  nextPause_ = 0;
+  moving_ = false;
+}
 
-platform::Routine SpikeBehaviour::MoveTopDown(float firstPause) {
-  float pause = firstPause;
-  while (inGame) {
-    if (!canMoveTopDown) {
-      co_await platform::NextFrame{};
-      continue;
-    }
-    co_await platform::WaitSeconds{pause};
-    // The log may have come over the spikes, or the level ended, during the
-    // pause; the sink (or the stop) stands.
-    if (!inGame || !canMoveTopDown) continue;
-    if (spike) tweener.Start(platform::Tweens::MoveY(spike->GetTransform(), currNeedY, speed));
-    currNeedY = curDirTopDown ? topY : downY;
-    curDirTopDown = !curDirTopDown;
-    pause = waitTime;
-    // The pause counts from the end of the move (or from its interruption by the log).
-    co_await platform::WaitUntil{[this] { return !tweener.IsActive(); }};
+void SpikeBehaviour::OnPhysicsStep() {
+  if (!inGame) return;
+  // The pause counts from the end of the move (or from its interruption by the log).
+  if (moving_) {
+    if (tweener.IsActive()) return;
+    moving_ = false;
   }
+  if (pauseLeft_ < 0) {
+    if (!canMoveTopDown) return;
+    pauseLeft_ = nextPause_;
+  }
+  pauseLeft_ -= platform::Time::DeltaTime();
+  if (pauseLeft_ > TIMER_SLACK) return;
+  pauseLeft_ = -1;
+  // The log may have come over the spikes during the pause: the sink stands,
+  // and a whole pause starts again once the log has gone.
+  if (!canMoveTopDown) return;
+  if (spike) {
+    tweener.Start(platform::Tweens::MoveY(spike->GetTransform(), currNeedY, speed).SetUpdateInPhysicsSteps());
+    moving_ = true;
+  }
+  currNeedY = curDirTopDown ? topY : downY;
+  curDirTopDown = !curDirTopDown;
+  nextPause_ = waitTime;
 }
 
 // After the level's end the spikes stay where they are.
@@ -51,7 +62,7 @@ void SpikeBehaviour::OnTriggerEntered(platform::SceneObject& other) {
   canMoveTopDown = false;
   curDirTopDown = true;
   currNeedY = downY;
-  if (spike) tweener.Start(platform::Tweens::MoveY(spike->GetTransform(), downY, speed));
+  if (spike) tweener.Start(platform::Tweens::MoveY(spike->GetTransform(), downY, speed).SetUpdateInPhysicsSteps());
 }
 
 void SpikeBehaviour::OnTriggerExited(platform::SceneObject& other) {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "battle/tween_slot.h"
-#include "platform/routine.h"
 #include "platform/scene_object.h"
 
 class SpikeBehaviour : public platform::Component {
@@ -29,11 +28,13 @@ class SpikeBehaviour : public platform::Component {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnFirstFrame() override;
+  void OnPhysicsStep() override;
   void OnTriggerEntered(platform::SceneObject& other) override;
   void OnTriggerExited(platform::SceneObject& other) override;
 
  private:
-  platform::Routine MoveTopDown(float firstPause);
+  // Rounding allowance of clocks summed from 0.02 s steps.
+  static constexpr float TIMER_SLACK = 1e-4f;
 
   float topY = 0;       // raised height, world y
   float downY = -1.5f;  // sunken height, world y
@@ -43,4 +44,10 @@ class SpikeBehaviour : public platform::Component {
   bool curDirTopDown = true;  // the height after the next move: true topY, false downY
   bool inGame = true;
   std::string logTag = "Log";
+  // The rhythm, counted in physics steps so that the spikes move on the same
+  // step at any frame rate: game seconds left of the pause (below 0: none
+  // running), and whether a move is still under way.
+  float pauseLeft_ = -1;
+  float nextPause_ = 0;  // the first pause is 0
+  bool moving_ = false;
 };

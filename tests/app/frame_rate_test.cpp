@@ -13,12 +13,13 @@
 
 namespace {
 
-nlohmann::json PlayLevelOne(std::uint32_t seed, int frameRate, double jitter = 0) {
+nlohmann::json PlayLevel(int level, std::uint32_t seed, int frameRate, double jitter = 0) {
   app::Options o;
   o.headless = true;
   o.autoplay = true;
   o.summary = true;
   o.levels = 1;
+  if (level > 1) o.startLevel = level;
   o.seed = seed;
   o.frameRate = frameRate;
   o.frameJitter = jitter;
@@ -33,6 +34,10 @@ nlohmann::json PlayLevelOne(std::uint32_t seed, int frameRate, double jitter = 0
   // When the end is seen depends on the frames; how the battle went does not.
   summary.erase("seconds");
   return summary;
+}
+
+nlohmann::json PlayLevelOne(std::uint32_t seed, int frameRate, double jitter = 0) {
+  return PlayLevel(1, seed, frameRate, jitter);
 }
 
 class FrameRateTest : public ::testing::TestWithParam<std::uint32_t> {};
@@ -53,6 +58,14 @@ TEST_P(FrameRateTest, ASeededLevelPlaysTheSameAtEveryFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FrameRateTest, ::testing::Values(2u, 3u, 4u));
+
+// Level 3 has two sets of rising spikes on the track.
+TEST(ObstacleFrameRateTest, ALevelWithMovingObstaclesPlaysTheSameAt60And144Fps) {
+  nlohmann::json at60 = PlayLevel(3, 3, 60);
+  ASSERT_TRUE(at60.contains("result"));
+  EXPECT_EQ(at60["level"], 3);
+  EXPECT_EQ(PlayLevel(3, 3, 144), at60);
+}
 
 TEST(FrameClockTest, JitteredFrameTimesStayInTheirBandAndFollowTheSeed) {
   app::FrameClock steady(30, 0, 5);

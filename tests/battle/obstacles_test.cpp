@@ -146,13 +146,14 @@ class RotationLogTest : public ObstacleTest {
   RotationLogBehaviour* spinner = nullptr;
 };
 
-TEST_F(RotationLogTest, TurnsTheSameAnglePerFrameAtAnyFrameRate) {
+TEST_F(RotationLogTest, TurnsItsAnglePerFrameOf60FpsEverySixtiethOfASecondAtAnyFrameRate) {
   Seconds(0.3f, kStep);  // risen
   ASSERT_NEAR(bar->GetTransform().Position().y, 1, 1e-4f);
   for (float dt : {1.0f / 30, 1.0f / 120}) {
     float before = Yaw();
-    for (int i = 0; i < 10; ++i) world.Frame(dt);
-    EXPECT_NEAR(std::fmod(Yaw() - before + 360.0f, 360.0f), 30, 1e-2f) << "frames of " << dt << " s";
+    Seconds(0.5f, dt);
+    // 3 degrees per sixtieth of a second: 90 in half a second, within a step.
+    EXPECT_NEAR(std::fmod(Yaw() - before + 360.0f, 360.0f), 90, 3.7f) << "frames of " << dt << " s";
   }
 }
 
@@ -255,10 +256,101 @@ TEST_F(ObstacleTest, AMovingBodyGoesBackAndForthForEverEvenAfterTheEnd) {
   manager->WinLevel();
   for (Sample s : {Sample{1.5, 0}, Sample{3, 6}, Sample{4.5, 0}, Sample{6, -6}, Sample{7.5, 0}, Sample{9, 6}}) {
     Until(t0 + s.at);
-    EXPECT_NEAR(body.GetTransform().Position().x, s.x, 0.05f) << "at " << s.at << " s: linear legs of 3 s";
+    // It moves on physics steps: up to a step (0.08 units) behind the frame's time.
+    EXPECT_NEAR(body.GetTransform().Position().x, s.x, 0.1f) << "at " << s.at << " s: linear legs of 3 s";
     EXPECT_NEAR(body.GetTransform().Position().z, 5, 1e-5f);
   }
 }
+
+// --- The same motion at every frame rate
+
+enum class Kind { SlidingBar, SpinningBar, Spikes, MovingBody };
+
+struct Pose {
+  glm::vec3 position;
+  glm::vec3 euler;
+};
+
+// Builds one obstacle in a world of its own and plays it in frames of 1/fps
+// until `seconds` of physics time have passed. Whole tenths of a second end on
+// a frame at 30 and 60 fps, and 144 fps frames hold at most one step each.
+Pose PlayObstacle(Kind kind, float fps, double seconds) {
+  platform::World world;
+  SceneObject& o = world.CreateObject("Obstacle");
+  o.SetActive(false);
+  auto& box = o.AddComponent<platform::BoxCollider>();
+  box.SetIsTrigger(true);
+  box.SetSize({10, 2, 3});
+  auto part = [&](const char* name, const glm::vec3& at) -> SceneObject& {
+    SceneObject& p = o.CreateChild(name);
+    p.GetTransform().SetPosition(at);
+    return p;
+  };
+  SceneObject& moved = part("Moved", {-4, -0.5f, 0});
+  switch (kind) {
+    case Kind::SlidingBar: {
+      auto& b = o.AddComponent<MoveLogBehaviour>();
+      b.log = &moved;
+      b.startPoint = &part("Start", {-4, 0, 0});
+      b.endPoint = &part("End", {4, 0, 0});
+      break;
+    }
+    case Kind::SpinningBar: {
+      auto& b = o.AddComponent<RotationLogBehaviour>();
+      b.rotationLog = &moved;
+      b.rotation = {0, 2.5f, 0};
+      break;
+    }
+    case Kind::Spikes: {
+      auto& b = o.AddComponent<SpikeBehaviour>();
+      b.spike = &moved;
+      break;
+    }
+    case Kind::MovingBody: {
+      auto& b = o.AddComponent<MoveOrchBehaviour>();
+      b.body = &moved;
+      b.startPos = &part("A", {-6, 0, 0});
+      b.endPos = &part("B", {6, 0, 0});
+      break;
+    }
+  }
+  o.SetActive(true);
+  const float dt = 1.0f / fps;
+  while (world.PhysicsTime() + 1e-6 < seconds) world.Frame(dt);
+  return {moved.GetTransform().Position(), moved.GetTransform().EulerAngles()};
+}
+
+struct SameMotionCase {
+  const char* name;
+  Kind kind;
+  double seconds;  // whole tenths, mid-move, where a step's difference shows
+};
+
+class SameMotionTest : public ::testing::TestWithParam<SameMotionCase> {};
+
+TEST_P(SameMotionTest, ThePoseAfterAGivenGameTimeIsTheSameAt30_60And144Fps) {
+  const SameMotionCase& c = GetParam();
+  platform::Log::SetConsoleEnabled(false);
+  Pose at60 = PlayObstacle(c.kind, 60, c.seconds);
+  for (float fps : {30.0f, 144.0f}) {
+    Pose other = PlayObstacle(c.kind, fps, c.seconds);
+    EXPECT_NEAR(other.position.x, at60.position.x, 1e-3f) << fps << " fps";
+    EXPECT_NEAR(other.position.y, at60.position.y, 1e-3f) << fps << " fps";
+    EXPECT_NEAR(other.position.z, at60.position.z, 1e-3f) << fps << " fps";
+    glm::vec3 turn = other.euler - at60.euler;
+    for (int i = 0; i < 3; ++i) {
+      float d = std::fmod(std::abs(turn[i]) + 180.0f, 360.0f) - 180.0f;
+      EXPECT_NEAR(d, 0, 1e-2f) << fps << " fps, axis " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, SameMotionTest,
+                         ::testing::Values(SameMotionCase{"SlidingBarMidSecondSlide", Kind::SlidingBar, 6.3},
+                                           SameMotionCase{"SpinningBarRisingThenTurning", Kind::SpinningBar, 2.7},
+                                           SameMotionCase{"SpikesMidFourthMove", Kind::Spikes, 6.9},
+                                           SameMotionCase{"MovingBodyInItsSecondLeg", Kind::MovingBody, 4.3}),
+                         [](const ::testing::TestParamInfo<SameMotionCase>& param) { return param.param.name; });
 
 // --- Fitting a sliding obstacle
 
