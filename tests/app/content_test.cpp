@@ -545,7 +545,7 @@ TEST(ContentMainSceneTest, LevelOneIsWonByAHeldFingerAndTheWinButtonBringsLevelT
   EXPECT_EQ(levels.Level(), 2);
   SceneObject* second = generation.GetLevel().Get();
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->Name(), "Level 03");  // the catalogue's second entry
+  EXPECT_EQ(second->Name(), "Level 10");  // the catalogue's second entry
   glm::vec3 beginning = second->Find("Beginning")->GetTransform().Position();
   EXPECT_LT(glm::distance(beginning, ending), 1e-3f);
   EXPECT_TRUE(platform::ui::Panels::Get<StartPanel>()->IsOpen());
