@@ -163,7 +163,8 @@ def summaries(lines):
 
 # Where the page's preference file is kept in the browser's storage.
 PREFS_KEY = "logjam:/home/web_user/.local/share/logjam/prefs.json"
-SUMMARY_KEYS = {"level", "template", "result", "seconds", "playerCharacters", "botCharacters", "merges", "splits", "falls"}
+SUMMARY_KEYS = {"level", "template", "result", "seconds", "playerCharacters", "botCharacters", "merges", "splits", "falls",
+                "progressMin", "progressMax", "peakPlayers", "peakBots", "firstBackSeconds"}
 
 
 def main():
