@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/battle_view.h"
@@ -63,6 +64,13 @@ void LevelSummary::HandleStart() {
   progressMin = progressMax = progressBest = progress;
   peakPlayers = peakBots = 0;
   firstBack = -1;
+  startPhysicsTime = platform::World::Current().PhysicsTime();
+  // Characters placed in the level had their first frame before the start.
+  playersAtStart = botsAtStart = 0;
+  if (LevelBehaviour* level = CurrentLevel()) {
+    playersAtStart = level->Players();
+    if (BotBehaviour* bots = BotsOf(*level)) botsAtStart = bots->Bots();
+  }
 }
 
 void LevelSummary::HandleResult() {
@@ -77,14 +85,23 @@ void LevelSummary::OnAfterFrame() {
   float progress = m->Progress();
   progressMin = std::min(progressMin, progress);
   progressMax = std::max(progressMax, progress);
-  progressBest = std::max(progressBest, progress);
-  if (firstBack < 0 && progress < progressBest - BACK_STEP) {
-    firstBack = platform::World::Current().GameTime() - startTime;
-  }
   if (LevelBehaviour* level = CurrentLevel()) {
     peakPlayers = std::max(peakPlayers, level->Players());
     if (BotBehaviour* bots = BotsOf(*level)) peakBots = std::max(peakBots, bots->Bots());
   }
+}
+
+// The move back is looked for on every physics step, where the log moves,
+// so its moment does not depend on the frame rate.
+void LevelSummary::OnPhysicsStep() {
+  if (!playing || firstBack >= 0) return;
+  LevelBehaviour* level = CurrentLevel();
+  if (!level || !level->log || !level->playerFlag || level->DistanceBetweenFlags() <= 0) return;
+  float travelled =
+      glm::distance(level->log->GetTransform().Position(), level->playerFlag->GetTransform().Position());
+  float progress = std::clamp(travelled / level->DistanceBetweenFlags(), 0.0f, 1.0f);
+  progressBest = std::max(progressBest, progress);
+  if (progress < progressBest - BACK_STEP) firstBack = platform::World::Current().PhysicsTime() - startPhysicsTime;
 }
 
 void LevelSummary::HandleComplete() {
@@ -100,8 +117,8 @@ void LevelSummary::HandleComplete() {
         {"template", TemplateOf(m->Level())},
         {"result", won ? "won" : "lost"},
         {"seconds", Rounded(resultTime - startTime)},
-        {"playerCharacters", now.playerCharacters - atStart.playerCharacters},
-        {"botCharacters", now.botCharacters - atStart.botCharacters},
+        {"playerCharacters", now.playerCharacters - atStart.playerCharacters + playersAtStart},
+        {"botCharacters", now.botCharacters - atStart.botCharacters + botsAtStart},
         {"merges", now.merges - atStart.merges},
         {"splits", now.splits - atStart.splits},
         {"falls", now.falls - atStart.falls},

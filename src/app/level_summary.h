@@ -1,7 +1,8 @@
 // The --summary report: one JSON line per completed level with the members
 // "level", "template", "result", "seconds", "playerCharacters",
-// "botCharacters", "merges", "splits" and "falls", and how close the level
-// was: "progressMin" and "progressMax" (the log's lowest and highest progress
+// "botCharacters" (each side's characters in the battle: those waiting at
+// the start and those created during it), "merges", "splits" and "falls",
+// and how close the level was: "progressMin" and "progressMax" (the log's lowest and highest progress
 // toward the bots' flag, 0 at the player's flag, 1 at the bots'), "peakPlayers"
 // and "peakBots" (most live characters of each side at once) and
 // "firstBackSeconds" (game seconds from the start to the first time the log
@@ -39,6 +40,7 @@ class LevelSummary : public platform::Component {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnAfterFrame() override;
+  void OnPhysicsStep() override;
   void OnFrame() override;
 
  private:
@@ -57,6 +59,9 @@ class LevelSummary : public platform::Component {
   int peakPlayers = 0;
   int peakBots = 0;
   double firstBack = -1;  // seconds after the start; negative: not yet
+  double startPhysicsTime = 0;
+  int playersAtStart = 0;
+  int botsAtStart = 0;
   int completed = 0;
   int wins = 0;
   // Completed levels not yet told, waiting for the preferences to reach the disk.

@@ -259,6 +259,22 @@ TEST_F(ContentTest, EveryLevelHoldsABattleWiredInsideItself) {
     EXPECT_GT(botsFlagZ, solid.max.z);
     EXPECT_GT(z(*bots.spawnPointBot), botsFlagZ);
 
+    // A wave waiting at the start: bots between the log and their flag,
+    // turned toward the player, inside the spawn width and far enough apart
+    // that they do not merge before they charge.
+    std::vector<glm::vec3> waiting;
+    for (CharacterBehaviour* c : All<CharacterBehaviour>(*level)) {
+      glm::vec3 p = c->GetTransform().Position();
+      SCOPED_TRACE(c->Owner().Path());
+      EXPECT_TRUE(c->isBot) << "no player character waits in a level";
+      EXPECT_GT(p.z, solid.max.z + 2 * kCharacterRadius);
+      EXPECT_LT(p.z, botsFlagZ);
+      EXPECT_LE(std::abs(p.x), kSpawnHalfWidth);
+      EXPECT_LT(c->GetTransform().Forward().z, -0.99f);
+      for (const glm::vec3& other : waiting) EXPECT_GT(glm::distance(p, other), 2.2f * kCharacterRadius);
+      waiting.push_back(p);
+    }
+
     // The flags: tagged solids the log's ends strike, with room between them for the crowds.
     std::map<std::string, int> flagsFound;
     for (const char* tag : {"FinishFlagPlayer", "FinishFlagBot"}) {
@@ -545,7 +561,7 @@ TEST(ContentMainSceneTest, LevelOneIsWonByAHeldFingerAndTheWinButtonBringsLevelT
   EXPECT_EQ(levels.Level(), 2);
   SceneObject* second = generation.GetLevel().Get();
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->Name(), "Level 10");  // the catalogue's second entry
+  EXPECT_EQ(second->Name(), "Level 05");  // the catalogue's second entry
   glm::vec3 beginning = second->Find("Beginning")->GetTransform().Position();
   EXPECT_LT(glm::distance(beginning, ending), 1e-3f);
   EXPECT_TRUE(platform::ui::Panels::Get<StartPanel>()->IsOpen());

@@ -82,7 +82,7 @@ TEST(LevelCatalogueAssetTest, TheMainSceneBuildsEachLevelAfterThePreviousOne) {
   levels->CompleteLevel();
   platform::SceneObject* second = generation->GetLevel().Get();
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->Name(), "Level 10");  // the catalogue's second entry
+  EXPECT_EQ(second->Name(), "Level 05");  // the catalogue's second entry
   EXPECT_TRUE(test_support::VecNear(second->Find("Beginning")->GetTransform().Position(), end));
 }
 
