@@ -66,6 +66,19 @@ TEST(BalancePlayTest, AWinSaysHowCloseItWasAndTheProfileDecidesTheGame) {
   EXPECT_NE(casual[0].dump(), level.dump());
 }
 
+// Each level is built after the previous one and moved to its end; the wave
+// of bots waiting in it must come along and charge the log at the start.
+TEST(BalancePlayTest, EveryLevelOfARunOpensWithItsWavePushingTheLogBack) {
+  auto lines = Play(Headless("attentive", "", 3, 7));
+  ASSERT_EQ(lines.size(), 3u);
+  for (const auto& level : lines) {
+    SCOPED_TRACE(level.dump());
+    ASSERT_FALSE(level["firstBackSeconds"].is_null());
+    EXPECT_LT(level["firstBackSeconds"].get<double>(), 5.0);
+    EXPECT_LT(level["progressMin"].get<double>(), 0.45);
+  }
+}
+
 TEST(BalancePlayTest, OneTemplateBuildsEveryLevelByNameOrFileName) {
   auto byName = Play(Headless("idle", "Level 06", 2, 0));
   ASSERT_EQ(byName.size(), 2u);

@@ -87,6 +87,19 @@ Pose ObjectPose(const SceneObject& object) {
 
 // --- PhysicsBody
 
+void PhysicsBody::RememberParentPose() {
+  if (const SceneObject* parent = object->Parent()) {
+    syncParentPosition = parent->GetTransform().Position();
+    syncParentRotation = parent->GetTransform().Rotation();
+  }
+}
+
+bool PhysicsBody::ParentMoved() const {
+  const SceneObject* parent = object->Parent();
+  return parent && (parent->GetTransform().Position() != syncParentPosition ||
+                    parent->GetTransform().Rotation() != syncParentRotation);
+}
+
 Collider* PhysicsBody::ColliderAt(int index) const {
   if (colliders.empty()) return nullptr;
   if (index >= 0 && index < static_cast<int>(colliders.size())) return colliders[static_cast<std::size_t>(index)];
@@ -258,6 +271,7 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
     body.syncPosition = t.LocalPosition();
     body.syncRotation = t.LocalRotation();
     body.syncScale = t.LocalScale();
+    body.RememberParentPose();
   } else {
     bt.setLinearVelocity(btVector3(0, 0, 0));
     bt.setAngularVelocity(btVector3(0, 0, 0));
@@ -339,6 +353,7 @@ void PhysicsWorldImpl::Rescale(PhysicsBody& body) {
     body.syncPosition = t.LocalPosition();
     body.syncRotation = t.LocalRotation();
     body.syncScale = t.LocalScale();
+    body.RememberParentPose();
   } else {
     body.syncPosition = pose.position;
     body.syncRotation = pose.rotation;

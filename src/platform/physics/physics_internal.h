@@ -70,10 +70,17 @@ struct PhysicsBody {
   glm::vec3 syncPosition{0, 0, 0};
   glm::quat syncRotation{1, 0, 0, 0};
   glm::vec3 syncScale{1, 1, 1};  // dynamic: local scale; others: lossy scale
+  // Dynamic bodies: the parent's world pose at the last sync. Their local
+  // values stay put when a parent moves, yet the body must go with it.
+  glm::vec3 syncParentPosition{0, 0, 0};
+  glm::quat syncParentRotation{1, 0, 0, 0};
   glm::vec3 velocityBefore{0, 0, 0};  // linear velocity before the current step
 
   // The collider behind compound child `index`; the first one when unknown.
   Collider* ColliderAt(int index) const;
+  // Records the parent's world pose; whether it moved since.
+  void RememberParentPose();
+  bool ParentMoved() const;
 };
 
 // Two bodies whose colliders overlap (triggers) or touch (solids), `a`

@@ -205,7 +205,8 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
       Build(body);
     } else if (t.LocalScale() != body.syncScale) {
       Rescale(body);
-    } else if (t.LocalPosition() != body.syncPosition || t.LocalRotation() != body.syncRotation) {
+    } else if (t.LocalPosition() != body.syncPosition || t.LocalRotation() != body.syncRotation ||
+               body.ParentMoved()) {
       Teleport(body, !beforeStep);
     }
     if (beforeStep) body.velocityBefore = ToGlm(body.bt->getLinearVelocity());
@@ -242,6 +243,7 @@ void PhysicsWorldImpl::Teleport(PhysicsBody& body, bool refreshBounds) {
   if (refreshBounds) dynamics.updateSingleAabb(body.bt.get());
   body.syncPosition = t.LocalPosition();
   body.syncRotation = t.LocalRotation();
+  body.RememberParentPose();
 }
 
 void PhysicsWorldImpl::MoveDriven(PhysicsBody& body, const Pose& pose) {
@@ -293,6 +295,7 @@ void PhysicsWorldImpl::WriteBack() {
     if (object.ChildCount() > 0) cachedParent = nullptr;
     b->syncPosition = t.LocalPosition();
     b->syncRotation = t.LocalRotation();
+    b->RememberParentPose();
   }
   for (PhysicsBody* b : kinematicMoved) {
     const btTransform& transform = b->bt->getWorldTransform();

@@ -144,10 +144,15 @@ TEST_F(RigidbodyTest, ChildBodyKeepsItsWorldPoseUnderAParent) {
   rb.SetVelocity({0, 0, 2});
   Seconds(1);
   EXPECT_TRUE(VecNear(ball.GetTransform().Position(), {12, 0, 2}, 1e-3f));
-  // Moving the parent does not drag a simulated body along.
-  crowd.GetTransform().SetPosition({0, 0, 0});
+  // Moving the parent carries the body along, as a level placed after it
+  // was built carries the characters waiting in it; the body keeps moving.
+  crowd.GetTransform().SetPosition({0, 0, 5});
   Seconds(1);
-  EXPECT_TRUE(VecNear(ball.GetTransform().Position(), {12, 0, 4}, 1e-3f));
+  EXPECT_TRUE(VecNear(ball.GetTransform().Position(), {2, 0, 9}, 1e-3f));
+  EXPECT_TRUE(VecNear(rb.Velocity(), {0, 0, 2}, 1e-4f));
+  // Once moved it stays where the simulation takes it.
+  Seconds(1);
+  EXPECT_TRUE(VecNear(ball.GetTransform().Position(), {2, 0, 11}, 1e-3f));
 }
 
 TEST_F(RigidbodyTest, ColliderOnAChildMovesWithTheBodyWithoutPushingIt) {
