@@ -85,5 +85,8 @@ void BotBehaviour::CharacterAddOne() {
 
 void BotBehaviour::CharacterRemoveOne() {
   --bots;
+  // A level being cleared takes its crowd along, and the next level's
+  // spawner may have shown its own count already.
+  if (platform::World::Current().IsBeingDestroyed(Owner())) return;
   if (GameController* controller = GameController::Instance()) controller->ChangeBotsCount(bots);
 }

@@ -145,6 +145,9 @@ void LevelBehaviour::CharacterAddOne() {
 
 void LevelBehaviour::CharacterRemoveOne() {
   --players;
+  // A level being cleared takes its crowd along, and the next level's
+  // spawner may have shown its own count already.
+  if (platform::World::Current().IsBeingDestroyed(Owner())) return;
   if (GameController* controller = GameController::Instance()) controller->ChangePlayersCount(players);
 }
 

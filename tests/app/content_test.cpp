@@ -569,6 +569,18 @@ TEST(ContentMainSceneTest, LevelOneIsWonByAHeldFingerAndTheWinButtonBringsLevelT
   ASSERT_TRUE(progress && progress->currentLevelIndicator && progress->nextLevelIndicator);
   EXPECT_EQ(progress->currentLevelIndicator->text, "2");
   EXPECT_EQ(progress->nextLevelIndicator->text, "3");
+
+  // Once level 2 starts the crowds shown are its own: its waiting wave, not
+  // the count of level 1's crowd as it was cleared away.
+  main.finger.Press({270, 220});
+  main.world.RunFor(0.5f, kFrame);
+  ASSERT_EQ(levels.LevelState(), State::Playing);
+  GameController* controller = GameController::Instance();
+  BotBehaviour& bots = *All<BotBehaviour>(*second)[0];
+  LevelBehaviour& players = *All<LevelBehaviour>(*second)[0];
+  EXPECT_GT(bots.Bots(), 0);
+  EXPECT_EQ(controller->botsCount->text, std::to_string(bots.Bots()));
+  EXPECT_EQ(controller->playersCount->text, std::to_string(players.Players()));
 }
 
 }  // namespace
