@@ -20,7 +20,9 @@
 //    4. after each step, the destruction requested during it takes effect
 //       (as in 11) and components created during it get OnFirstFrame, so
 //       the next step of a long frame meets the world as the next frame's
-//       would; once more after the steps for those created by those calls;
+//       would (the physics pushes what moved to its broadphase, as a ray test
+//       between frames does); once more after the steps for those created by
+//       those calls;
 //    5. OnFrame;
 //    6. routines whose waits are over resume (game seconds, real seconds,
 //       next frame, custom conditions);

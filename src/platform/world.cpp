@@ -617,6 +617,7 @@ void World::Frame(float dt) {
     destroyObjects_.swap(heldObjects);
     destroyComponents_.swap(heldComponents);
     RunFirstFrames();
+    if (physicsAccumulator_ + 1e-6f >= Time::FIXED_DELTA_TIME) Phase(FramePhase::BetweenSteps, Time::FIXED_DELTA_TIME);
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 

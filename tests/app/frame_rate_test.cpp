@@ -13,17 +13,20 @@
 
 namespace {
 
-nlohmann::json PlayLevel(int level, std::uint32_t seed, int frameRate, double jitter = 0) {
+app::Options BattleOptions(std::uint32_t seed, int frameRate, double jitter = 0) {
   app::Options o;
   o.headless = true;
   o.autoplay = true;
   o.summary = true;
   o.levels = 1;
-  if (level > 1) o.startLevel = level;
   o.seed = seed;
   o.frameRate = frameRate;
   o.frameJitter = jitter;
   o.assetsPath = LOGJAM_SOURCE_DIR "/assets";
+  return o;
+}
+
+nlohmann::json Play(const app::Options& o) {
   std::vector<std::string> lines;
   EXPECT_EQ(app::RunHeadless(o, [&](const std::string& line) { lines.push_back(line); }), 0);
   if (lines.size() != 1) {
@@ -34,6 +37,12 @@ nlohmann::json PlayLevel(int level, std::uint32_t seed, int frameRate, double ji
   // When the end is seen depends on the frames; how the battle went does not.
   summary.erase("seconds");
   return summary;
+}
+
+nlohmann::json PlayLevel(int level, std::uint32_t seed, int frameRate, double jitter = 0) {
+  app::Options o = BattleOptions(seed, frameRate, jitter);
+  if (level > 1) o.startLevel = level;
+  return Play(o);
 }
 
 nlohmann::json PlayLevelOne(std::uint32_t seed, int frameRate, double jitter = 0) {
@@ -58,6 +67,26 @@ TEST_P(FrameRateTest, ASeededLevelPlaysTheSameAtEveryFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FrameRateTest, ::testing::Values(2u, 3u, 4u));
+
+// A finger held still at the centre gives the same input at every frame rate,
+// so frames of two steps (30 fps) must play the very battle of one-step frames.
+class LongFrameTest : public ::testing::TestWithParam<std::uint32_t> {};
+
+nlohmann::json PlayHoldingStill(std::uint32_t seed, int frameRate) {
+  app::Options o = BattleOptions(seed, frameRate);
+  o.player = "still";
+  o.templateName = "Level 02";
+  return Play(o);
+}
+
+TEST_P(LongFrameTest, FramesOfTwoStepsPlayTheBattleOfOneStepFrames) {
+  const std::uint32_t seed = GetParam();
+  nlohmann::json at60 = PlayHoldingStill(seed, 60);
+  ASSERT_TRUE(at60.contains("result"));
+  EXPECT_EQ(PlayHoldingStill(seed, 30), at60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LongFrameTest, ::testing::Values(4u, 9u));
 
 // Level 3 has two sets of rising spikes on the track.
 TEST(ObstacleFrameRateTest, ALevelWithMovingObstaclesPlaysTheSameAt60And144Fps) {
