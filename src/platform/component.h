@@ -13,7 +13,8 @@
 //
 //  Every frame (World::Frame):
 //    1. input is read;
-//    2. OnFirstFrame, once, for enabled components that have not had it;
+//    2. OnFirstFrame, once, for enabled components that have not had it,
+//       and then for those these calls made (a scene one of them loaded);
 //    3. physics steps of a fixed 0.02 s of game time, as many as the frame's
 //       game time holds: OnPhysicsStep on every component, then the physics
 //       simulation, then OnTriggerEntered / OnTriggerExited / OnCollisionStarted;

@@ -108,6 +108,18 @@ TEST_F(LifecycleTest, FrameRunsStepsInOrderAndComponentsInCreationOrder) {
   world.RemoveSystem(&phases);
 }
 
+TEST_F(LifecycleTest, ComponentsMadeByFirstFrameCallsHaveTheirsBeforeTheFirstStep) {
+  // As a scene loaded from a first-frame call: its components start before
+  // the frame's step, as at a rate where that frame holds no step.
+  Add(world.CreateObject("Loader"), "Loader").hook = [this](Recorder&, std::string_view call) {
+    if (call == "OnFirstFrame") Add(world.CreateObject("Loaded"), "Loaded");
+  };
+  log->Clear();
+  world.Frame(Time::FIXED_DELTA_TIME);
+  Calls calls = log->Only({"OnFirstFrame", "OnPhysicsStep"});
+  EXPECT_EQ(calls, (Calls{"Loader.OnFirstFrame", "Loaded.OnFirstFrame", "Loader.OnPhysicsStep", "Loaded.OnPhysicsStep"}));
+}
+
 struct StepCase {
   float fps;
   float timeScale;
