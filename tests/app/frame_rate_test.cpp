@@ -3,6 +3,7 @@
 // compares what happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -70,23 +71,35 @@ INSTANTIATE_TEST_SUITE_P(Seeds, FrameRateTest, ::testing::Values(2u, 3u, 4u));
 
 // A finger held still at the centre gives the same input at every frame rate,
 // so frames of two steps (30 fps) must play the very battle of one-step frames.
-class LongFrameTest : public ::testing::TestWithParam<std::uint32_t> {};
+struct StillCase {
+  const char* templateName;
+  std::uint32_t seed;
+};
 
-nlohmann::json PlayHoldingStill(std::uint32_t seed, int frameRate) {
-  app::Options o = BattleOptions(seed, frameRate);
+class LongFrameTest : public ::testing::TestWithParam<StillCase> {};
+
+nlohmann::json PlayHoldingStill(const StillCase& c, int frameRate) {
+  app::Options o = BattleOptions(c.seed, frameRate);
   o.player = "still";
-  o.templateName = "Level 02";
+  o.templateName = c.templateName;
   return Play(o);
 }
 
 TEST_P(LongFrameTest, FramesOfTwoStepsPlayTheBattleOfOneStepFrames) {
-  const std::uint32_t seed = GetParam();
-  nlohmann::json at60 = PlayHoldingStill(seed, 60);
+  nlohmann::json at60 = PlayHoldingStill(GetParam(), 60);
   ASSERT_TRUE(at60.contains("result"));
-  EXPECT_EQ(PlayHoldingStill(seed, 30), at60);
+  EXPECT_EQ(PlayHoldingStill(GetParam(), 30), at60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LongFrameTest, ::testing::Values(4u, 9u));
+// Level 04's bars rise from the level's first frame on.
+INSTANTIATE_TEST_SUITE_P(Levels, LongFrameTest,
+                         ::testing::Values(StillCase{"Level 02", 4}, StillCase{"Level 02", 9},
+                                           StillCase{"Level 04", 5}),
+                         [](const ::testing::TestParamInfo<StillCase>& param) {
+                           std::string name = param.param.templateName;
+                           name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                           return name + "Seed" + std::to_string(param.param.seed);
+                         });
 
 // Level 3 has two sets of rising spikes on the track.
 TEST(ObstacleFrameRateTest, ALevelWithMovingObstaclesPlaysTheSameAt60And144Fps) {

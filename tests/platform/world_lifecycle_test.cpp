@@ -117,7 +117,8 @@ TEST_F(LifecycleTest, ComponentsMadeByFirstFrameCallsHaveTheirsBeforeTheFirstSte
   log->Clear();
   world.Frame(Time::FIXED_DELTA_TIME);
   Calls calls = log->Only({"OnFirstFrame", "OnPhysicsStep"});
-  EXPECT_EQ(calls, (Calls{"Loader.OnFirstFrame", "Loaded.OnFirstFrame", "Loader.OnPhysicsStep", "Loaded.OnPhysicsStep"}));
+  EXPECT_EQ(calls,
+            (Calls{"Loader.OnFirstFrame", "Loaded.OnFirstFrame", "Loader.OnPhysicsStep", "Loaded.OnPhysicsStep"}));
 }
 
 struct StepCase {
