@@ -80,9 +80,13 @@ void LevelSummary::HandleResult() {
 }
 
 void LevelSummary::OnAfterFrame() {
+  stepsSinceLook = 0;
   LevelManager* m = LevelManager::Instance();
   if (!playing || !m) return;
-  float progress = m->Progress();
+  Look(m->Progress());
+}
+
+void LevelSummary::Look(float progress) {
   progressMin = std::min(progressMin, progress);
   progressMax = std::max(progressMax, progress);
   if (LevelBehaviour* level = CurrentLevel()) {
@@ -94,12 +98,22 @@ void LevelSummary::OnAfterFrame() {
 // The move back is looked for on every physics step, where the log moves,
 // so its moment does not depend on the frame rate.
 void LevelSummary::OnPhysicsStep() {
-  if (!playing || firstBack >= 0) return;
+  // A step that follows another in the same frame: the look a frame between
+  // them would have had, so a long frame misses no peak and no closest call.
+  const bool lookDue = stepsSinceLook > 0;
+  ++stepsSinceLook;
+  if (!playing) return;
   LevelBehaviour* level = CurrentLevel();
-  if (!level || !level->log || !level->playerFlag || level->DistanceBetweenFlags() <= 0) return;
-  float travelled =
-      glm::distance(level->log->GetTransform().Position(), level->playerFlag->GetTransform().Position());
+  if (!level || !level->log || !level->playerFlag || level->DistanceBetweenFlags() <= 0) {
+    if (lookDue && LevelManager::Instance()) Look(LevelManager::Instance()->Progress());
+    return;
+  }
+  // Seen as a frame would see it, with the log's speed limit applied (after
+  // a step earlier in the same frame the log has not been held yet).
+  float travelled = glm::distance(level->log->HeldPosition(), level->playerFlag->GetTransform().Position());
   float progress = std::clamp(travelled / level->DistanceBetweenFlags(), 0.0f, 1.0f);
+  if (lookDue) Look(progress);
+  if (firstBack >= 0) return;
   progressBest = std::max(progressBest, progress);
   if (progress < progressBest - BACK_STEP) firstBack = platform::World::Current().PhysicsTime() - startPhysicsTime;
 }

@@ -47,6 +47,7 @@ class LevelSummary : public platform::Component {
   void HandleStart();
   void HandleResult();
   void HandleComplete();
+  void Look(float progress);
 
   bool subscribed = false;
   BattleStats atStart;
@@ -60,6 +61,7 @@ class LevelSummary : public platform::Component {
   int peakBots = 0;
   double firstBack = -1;  // seconds after the start; negative: not yet
   double startPhysicsTime = 0;
+  int stepsSinceLook = 0;  // physics steps since the last look at the battle
   int playersAtStart = 0;
   int botsAtStart = 0;
   int completed = 0;

@@ -36,19 +36,21 @@ void LogBehaviour::OnFrame() { HoldToLimit(); }
 // distance each step moved it is held to the limit as well.
 void LogBehaviour::HoldToLimit() {
   if (!body_) return;
+  glm::vec3 held = HeldPosition();
   platform::Transform& transform = GetTransform();
-  glm::vec3 position = transform.Position();
-  if (hasLastZ_ && stepsSinceHold_ > 0) {
-    float most = maxVelocity * platform::Time::FIXED_DELTA_TIME * static_cast<float>(stepsSinceHold_);
-    float moved = std::clamp(position.z - lastZ_, -most, most);
-    if (lastZ_ + moved != position.z) {
-      position.z = lastZ_ + moved;
-      transform.SetPosition(position);
-    }
-  }
-  lastZ_ = position.z;
+  if (held.z != transform.Position().z) transform.SetPosition(held);
+  lastZ_ = held.z;
   hasLastZ_ = true;
   stepsSinceHold_ = 0;
+}
+
+glm::vec3 LogBehaviour::HeldPosition() const {
+  glm::vec3 position = GetTransform().Position();
+  if (body_ && hasLastZ_ && stepsSinceHold_ > 0) {
+    float most = maxVelocity * platform::Time::FIXED_DELTA_TIME * static_cast<float>(stepsSinceHold_);
+    position.z = lastZ_ + std::clamp(position.z - lastZ_, -most, most);
+  }
+  return position;
 }
 
 void LogBehaviour::OnTriggerEntered(platform::SceneObject& other) {

@@ -25,6 +25,10 @@ class LogBehaviour : public platform::Component {
   // The current limit along z: ZONE_SPEED, or 0 while the zone is empty.
   float MaxVelocity() const { return maxVelocity; }
 
+  // Where the log is once the limit holds what it moved since the last hold:
+  // where the next frame (or step) puts it and shows it.
+  glm::vec3 HeldPosition() const;
+
   void Describe(platform::FieldVisitor& visitor) override;
 
  protected:

@@ -13,14 +13,17 @@
 //
 //  Every frame (World::Frame):
 //    1. input is read;
-//    2. OnFirstFrame, once, for enabled components that have not had it;
+//    2. OnFirstFrame, once, for enabled components that have not had it,
+//       and then for those these calls made (a scene one of them loaded);
 //    3. physics steps of a fixed 0.02 s of game time, as many as the frame's
 //       game time holds: OnPhysicsStep on every component, then the physics
 //       simulation, then OnTriggerEntered / OnTriggerExited / OnCollisionStarted;
 //    4. after each step, the destruction requested during it takes effect
 //       (as in 11) and components created during it get OnFirstFrame, so
 //       the next step of a long frame meets the world as the next frame's
-//       would; once more after the steps for those created by those calls;
+//       would (the physics pushes what moved to its broadphase, as a ray test
+//       between frames does); once more after the steps for those created by
+//       those calls;
 //    5. OnFrame;
 //    6. routines whose waits are over resume (game seconds, real seconds,
 //       next frame, custom conditions);

@@ -594,7 +594,10 @@ void World::Frame(float dt) {
   gameTime_ += deltaTime_;
 
   Phase(FramePhase::Input, deltaTime_);
-  RunFirstFrames();
+  // Also for the components those calls make (a scene they load): at a rate
+  // where this frame holds no step they would have theirs before the first
+  // step too.
+  while (!pendingFirstFrame_.empty()) RunFirstFrames();
 
   const Clock::time_point physicsStart = mark();
   physicsAccumulator_ += deltaTime_;
@@ -617,6 +620,7 @@ void World::Frame(float dt) {
     destroyObjects_.swap(heldObjects);
     destroyComponents_.swap(heldComponents);
     RunFirstFrames();
+    if (physicsAccumulator_ + 1e-6f >= Time::FIXED_DELTA_TIME) Phase(FramePhase::BetweenSteps, Time::FIXED_DELTA_TIME);
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 

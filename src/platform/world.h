@@ -24,7 +24,9 @@
 namespace platform {
 
 // The moments of a frame an engine system can hook into, in frame order.
-enum class FramePhase { Input, PhysicsStep, Tweens, Render, EndOfFrame };
+// BetweenSteps comes only in a frame that holds several physics steps, after
+// each step but the last (once the step's destruction and first frames are done).
+enum class FramePhase { Input, PhysicsStep, BetweenSteps, Tweens, Render, EndOfFrame };
 
 class FrameSystem {
  public:

@@ -3,6 +3,7 @@
 // compares what happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,17 +14,20 @@
 
 namespace {
 
-nlohmann::json PlayLevel(int level, std::uint32_t seed, int frameRate, double jitter = 0) {
+app::Options BattleOptions(std::uint32_t seed, int frameRate, double jitter = 0) {
   app::Options o;
   o.headless = true;
   o.autoplay = true;
   o.summary = true;
   o.levels = 1;
-  if (level > 1) o.startLevel = level;
   o.seed = seed;
   o.frameRate = frameRate;
   o.frameJitter = jitter;
   o.assetsPath = LOGJAM_SOURCE_DIR "/assets";
+  return o;
+}
+
+nlohmann::json Play(const app::Options& o) {
   std::vector<std::string> lines;
   EXPECT_EQ(app::RunHeadless(o, [&](const std::string& line) { lines.push_back(line); }), 0);
   if (lines.size() != 1) {
@@ -34,6 +38,12 @@ nlohmann::json PlayLevel(int level, std::uint32_t seed, int frameRate, double ji
   // When the end is seen depends on the frames; how the battle went does not.
   summary.erase("seconds");
   return summary;
+}
+
+nlohmann::json PlayLevel(int level, std::uint32_t seed, int frameRate, double jitter = 0) {
+  app::Options o = BattleOptions(seed, frameRate, jitter);
+  if (level > 1) o.startLevel = level;
+  return Play(o);
 }
 
 nlohmann::json PlayLevelOne(std::uint32_t seed, int frameRate, double jitter = 0) {
@@ -58,6 +68,38 @@ TEST_P(FrameRateTest, ASeededLevelPlaysTheSameAtEveryFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FrameRateTest, ::testing::Values(2u, 3u, 4u));
+
+// A finger held still at the centre gives the same input at every frame rate,
+// so frames of two steps (30 fps) must play the very battle of one-step frames.
+struct StillCase {
+  const char* templateName;
+  std::uint32_t seed;
+};
+
+class LongFrameTest : public ::testing::TestWithParam<StillCase> {};
+
+nlohmann::json PlayHoldingStill(const StillCase& c, int frameRate) {
+  app::Options o = BattleOptions(c.seed, frameRate);
+  o.player = "still";
+  o.templateName = c.templateName;
+  return Play(o);
+}
+
+TEST_P(LongFrameTest, FramesOfTwoStepsPlayTheBattleOfOneStepFrames) {
+  nlohmann::json at60 = PlayHoldingStill(GetParam(), 60);
+  ASSERT_TRUE(at60.contains("result"));
+  EXPECT_EQ(PlayHoldingStill(GetParam(), 30), at60);
+}
+
+// Level 04's bars rise from the level's first frame on.
+INSTANTIATE_TEST_SUITE_P(Levels, LongFrameTest,
+                         ::testing::Values(StillCase{"Level 02", 4}, StillCase{"Level 02", 9},
+                                           StillCase{"Level 04", 5}),
+                         [](const ::testing::TestParamInfo<StillCase>& param) {
+                           std::string name = param.param.templateName;
+                           name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                           return name + "Seed" + std::to_string(param.param.seed);
+                         });
 
 // Level 3 has two sets of rising spikes on the track.
 TEST(ObstacleFrameRateTest, ALevelWithMovingObstaclesPlaysTheSameAt60And144Fps) {

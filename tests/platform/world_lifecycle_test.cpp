@@ -27,7 +27,8 @@ class PhaseLog final : public FrameSystem {
   explicit PhaseLog(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
   void OnPhase(FramePhase phase, float dt) override {
     (void)dt;
-    static const char* const PHASE_NAMES[] = {"Input", "PhysicsStep", "Tweens", "Render", "EndOfFrame"};
+    static const char* const PHASE_NAMES[] = {"Input",  "PhysicsStep", "BetweenSteps",
+                                              "Tweens", "Render",      "EndOfFrame"};
     log_->Add(std::string("system.") + PHASE_NAMES[static_cast<int>(phase)]);
   }
 
@@ -96,7 +97,28 @@ TEST_F(LifecycleTest, FrameRunsStepsInOrderAndComponentsInCreationOrder) {
                    "B1.OnPhysicsStep", "A2.OnPhysicsStep", "system.PhysicsStep", "A1.OnFrame", "B1.OnFrame",
                    "A2.OnFrame", "system.Tweens", "A1.OnAfterFrame", "B1.OnAfterFrame", "A2.OnAfterFrame",
                    "system.Render", "system.EndOfFrame"}));
+  // A frame of two steps: a pause between them, none after the last.
+  world.Frame(2 * Time::FIXED_DELTA_TIME);
+  Calls systemCalls;
+  for (const std::string& call : log->Take()) {
+    if (call.rfind("system.", 0) == 0) systemCalls.push_back(call);
+  }
+  EXPECT_EQ(systemCalls, (Calls{"system.Input", "system.PhysicsStep", "system.BetweenSteps", "system.PhysicsStep",
+                                "system.Tweens", "system.Render", "system.EndOfFrame"}));
   world.RemoveSystem(&phases);
+}
+
+TEST_F(LifecycleTest, ComponentsMadeByFirstFrameCallsHaveTheirsBeforeTheFirstStep) {
+  // As a scene loaded from a first-frame call: its components start before
+  // the frame's step, as at a rate where that frame holds no step.
+  Add(world.CreateObject("Loader"), "Loader").hook = [this](Recorder&, std::string_view call) {
+    if (call == "OnFirstFrame") Add(world.CreateObject("Loaded"), "Loaded");
+  };
+  log->Clear();
+  world.Frame(Time::FIXED_DELTA_TIME);
+  Calls calls = log->Only({"OnFirstFrame", "OnPhysicsStep"});
+  EXPECT_EQ(calls,
+            (Calls{"Loader.OnFirstFrame", "Loaded.OnFirstFrame", "Loader.OnPhysicsStep", "Loaded.OnPhysicsStep"}));
 }
 
 struct StepCase {

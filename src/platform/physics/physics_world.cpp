@@ -668,6 +668,12 @@ int PhysicsWorld::BodyCount() const { return impl_->simulated; }
 
 void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
   if (phase == FramePhase::PhysicsStep) impl_->Step(dt);
+  // At a higher frame rate a frame comes between two steps, and a ray test in
+  // it (a game casts one a frame) pushes what moved since the step into the
+  // broadphase. Which pairs the broadphase keeps, and so in what order the
+  // solver meets the contacts, follows from when bounds were pushed: the steps
+  // of a long frame get the same push, or they play another game.
+  if (phase == FramePhase::BetweenSteps) impl_->SyncTransforms(false);
 }
 
 }  // namespace platform
