@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/battle_view.h"
@@ -65,12 +65,13 @@ void LevelSummary::HandleStart() {
   peakPlayers = peakBots = 0;
   firstBack = -1;
   startPhysicsTime = platform::World::Current().PhysicsTime();
+  // The level being played stays the same until its result; looking it up
+  // walks the whole scene, too much for every step.
+  level_ = CurrentLevel();
+  bots_ = level_ ? BotsOf(*level_) : nullptr;
   // Characters placed in the level had their first frame before the start.
-  playersAtStart = botsAtStart = 0;
-  if (LevelBehaviour* level = CurrentLevel()) {
-    playersAtStart = level->Players();
-    if (BotBehaviour* bots = BotsOf(*level)) botsAtStart = bots->Bots();
-  }
+  playersAtStart = level_ ? level_->Players() : 0;
+  botsAtStart = bots_ ? bots_->Bots() : 0;
 }
 
 void LevelSummary::HandleResult() {
@@ -89,10 +90,8 @@ void LevelSummary::OnAfterFrame() {
 void LevelSummary::Look(float progress) {
   progressMin = std::min(progressMin, progress);
   progressMax = std::max(progressMax, progress);
-  if (LevelBehaviour* level = CurrentLevel()) {
-    peakPlayers = std::max(peakPlayers, level->Players());
-    if (BotBehaviour* bots = BotsOf(*level)) peakBots = std::max(peakBots, bots->Bots());
-  }
+  if (LevelBehaviour* level = level_.Get()) peakPlayers = std::max(peakPlayers, level->Players());
+  if (BotBehaviour* bots = bots_.Get()) peakBots = std::max(peakBots, bots->Bots());
 }
 
 // The move back is looked for on every physics step, where the log moves,
@@ -103,15 +102,15 @@ void LevelSummary::OnPhysicsStep() {
   const bool lookDue = stepsSinceLook > 0;
   ++stepsSinceLook;
   if (!playing) return;
-  LevelBehaviour* level = CurrentLevel();
-  if (!level || !level->log || !level->playerFlag || level->DistanceBetweenFlags() <= 0) {
+  LevelBehaviour* level = level_.Get();
+  // Seen as a frame would see it, with the log's speed limit applied (after
+  // a step earlier in the same frame the log has not been held yet).
+  std::optional<float> seen = level && level->log ? level->ProgressAt(level->log->HeldPosition()) : std::nullopt;
+  if (!seen) {
     if (lookDue && LevelManager::Instance()) Look(LevelManager::Instance()->Progress());
     return;
   }
-  // Seen as a frame would see it, with the log's speed limit applied (after
-  // a step earlier in the same frame the log has not been held yet).
-  float travelled = glm::distance(level->log->HeldPosition(), level->playerFlag->GetTransform().Position());
-  float progress = std::clamp(travelled / level->DistanceBetweenFlags(), 0.0f, 1.0f);
+  float progress = std::clamp(*seen, 0.0f, 1.0f);
   if (lookDue) Look(progress);
   if (firstBack >= 0) return;
   progressBest = std::max(progressBest, progress);

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "battle/battle_stats.h"
+#include "battle/bot_behaviour.h"
+#include "battle/level_behaviour.h"
 #include "platform/component.h"
 
 namespace app {
@@ -50,6 +52,8 @@ class LevelSummary : public platform::Component {
   void Look(float progress);
 
   bool subscribed = false;
+  platform::Handle<LevelBehaviour> level_;  // the level being played, from its start
+  platform::Handle<BotBehaviour> bots_;
   BattleStats atStart;
   double startTime = 0;
   double resultTime = 0;

@@ -132,10 +132,14 @@ void LevelBehaviour::OnPhysicsStep() {
 
 void LevelBehaviour::OnFrame() {
   if (!levelManager_) levelManager_ = LevelManager::Instance();
-  if (LevelManager* manager = levelManager_.Get(); manager && log && playerFlag && distanceBetweenFlags > 0) {
-    float travelled = glm::distance(log->GetTransform().Position(), playerFlag->GetTransform().Position());
-    manager->SetProgress(travelled / distanceBetweenFlags);
+  if (LevelManager* manager = levelManager_.Get(); manager && log) {
+    if (std::optional<float> progress = ProgressAt(log->GetTransform().Position())) manager->SetProgress(*progress);
   }
+}
+
+std::optional<float> LevelBehaviour::ProgressAt(const glm::vec3& logPosition) const {
+  if (!playerFlag || distanceBetweenFlags <= 0) return std::nullopt;
+  return glm::distance(logPosition, playerFlag->GetTransform().Position()) / distanceBetweenFlags;
 }
 
 void LevelBehaviour::CharacterAddOne() {

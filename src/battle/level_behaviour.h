@@ -5,6 +5,8 @@
 // progress.
 #pragma once
 
+#include <optional>
+
 #include <glm/vec2.hpp>
 
 #include "battle/character_counter.h"
@@ -41,6 +43,9 @@ class LevelBehaviour : public platform::Component, public CharacterCounter {
   bool IsSpawning() const { return isSpawning; }
   bool InGame() const { return inGame; }
   float DistanceBetweenFlags() const { return distanceBetweenFlags; }
+  // Where a log at `logPosition` stands between the flags: 0 at the
+  // player's, 1 at the bots' (not clamped); none before the first frame.
+  std::optional<float> ProgressAt(const glm::vec3& logPosition) const;
   // Seconds since the last character (or the first touch); a character comes
   // on the physics step at which this reaches spawnFrequency.
   float SpawnClock() const { return time; }
