@@ -270,6 +270,8 @@ void PhysicsWorldImpl::WriteBack() {
   const SceneObject* cachedParent = nullptr;
   glm::mat4 parentInverse(1.0f);
   glm::quat parentInverseRotation(1, 0, 0, 0);
+  glm::vec3 parentPosition(0, 0, 0);
+  glm::quat parentRotation(1, 0, 0, 0);
   for (PhysicsBody* b : dynamicBodies) {
     btRigidBody& bt = *b->bt;
     if (!bt.isActive()) continue;
@@ -286,16 +288,19 @@ void PhysicsWorldImpl::WriteBack() {
       if (parent != cachedParent) {
         cachedParent = parent;
         parentInverse = parent->GetTransform().WorldToLocal();
-        parentInverseRotation = glm::inverse(parent->GetTransform().Rotation());
+        parentPosition = parent->GetTransform().Position();
+        parentRotation = parent->GetTransform().Rotation();
+        parentInverseRotation = glm::inverse(parentRotation);
       }
       t.SetLocalPosition(glm::vec3(parentInverse * glm::vec4(position, 1.0f)));
       t.SetLocalRotation(parentInverseRotation * rotation);
+      b->syncParentPosition = parentPosition;
+      b->syncParentRotation = parentRotation;
     }
     // Moving an object with children may move the cached parent's world.
     if (object.ChildCount() > 0) cachedParent = nullptr;
     b->syncPosition = t.LocalPosition();
     b->syncRotation = t.LocalRotation();
-    b->RememberParentPose();
   }
   for (PhysicsBody* b : kinematicMoved) {
     const btTransform& transform = b->bt->getWorldTransform();
