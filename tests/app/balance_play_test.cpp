@@ -10,26 +10,22 @@
 #include "app/command_line.h"
 #include "app/game_runs.h"
 #include "platform/log.h"
+#include "support/headless_run.h"
 
 namespace {
 
 app::Options Headless(const std::string& player, const std::string& templateName, int levels, std::uint32_t seed) {
-  app::Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.summary = true;
-  o.levels = levels;
-  o.seed = seed;
+  app::Options o = test_support::HeadlessRun(levels, seed);
   o.player = player;
   o.templateName = templateName;
-  o.assetsPath = LOGJAM_SOURCE_DIR "/assets";
   return o;
 }
 
 std::vector<nlohmann::json> Play(const app::Options& options, int* exitCode = nullptr) {
   std::vector<nlohmann::json> lines;
-  int code = app::RunHeadless(options, [&](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); });
-  if (exitCode) *exitCode = code;
+  for (const std::string& line : test_support::SummaryLines(options, exitCode)) {
+    lines.push_back(nlohmann::json::parse(line));
+  }
   return lines;
 }
 

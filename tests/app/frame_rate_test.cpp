@@ -11,25 +11,21 @@
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
+#include "support/headless_run.h"
 
 namespace {
 
 app::Options BattleOptions(std::uint32_t seed, int frameRate, double jitter = 0) {
-  app::Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.summary = true;
-  o.levels = 1;
-  o.seed = seed;
+  app::Options o = test_support::HeadlessRun(1, seed);
   o.frameRate = frameRate;
   o.frameJitter = jitter;
-  o.assetsPath = LOGJAM_SOURCE_DIR "/assets";
   return o;
 }
 
 nlohmann::json Play(const app::Options& o) {
-  std::vector<std::string> lines;
-  EXPECT_EQ(app::RunHeadless(o, [&](const std::string& line) { lines.push_back(line); }), 0);
+  int code = -1;
+  std::vector<std::string> lines = test_support::SummaryLines(o, &code);
+  EXPECT_EQ(code, 0);
   if (lines.size() != 1) {
     ADD_FAILURE() << "one summary line expected, got " << lines.size();
     return nlohmann::json::object();

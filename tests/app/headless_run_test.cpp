@@ -18,6 +18,7 @@
 #include "app/program.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
+#include "support/headless_run.h"
 
 namespace {
 
@@ -32,22 +33,10 @@ struct TempDir {
   ~TempDir() { fs::remove_all(path); }
 };
 
-app::Options Headless(int levels, std::uint32_t seed) {
-  app::Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.summary = true;
-  o.levels = levels;
-  o.seed = seed;
-  o.assetsPath = LOGJAM_SOURCE_DIR "/assets";
-  return o;
-}
+app::Options Headless(int levels, std::uint32_t seed) { return test_support::HeadlessRun(levels, seed); }
 
 std::vector<std::string> Play(const app::Options& options, int* exitCode = nullptr) {
-  std::vector<std::string> lines;
-  int code = app::RunHeadless(options, [&](const std::string& line) { lines.push_back(line); });
-  if (exitCode) *exitCode = code;
-  return lines;
+  return test_support::SummaryLines(options, exitCode);
 }
 
 TEST(HeadlessRunTest, AutoplayCompletesLevelsAndStoresOnePlusTheWins) {
