@@ -601,7 +601,8 @@ void World::Frame(float dt) {
 
   const Clock::time_point physicsStart = mark();
   physicsAccumulator_ += deltaTime_;
-  while (physicsAccumulator_ + 1e-6f >= Time::FIXED_DELTA_TIME) {
+  auto stepDue = [this] { return physicsAccumulator_ + 1e-6f >= Time::FIXED_DELTA_TIME; };
+  while (stepDue()) {
     physicsAccumulator_ -= Time::FIXED_DELTA_TIME;
     // Requests from before the step keep to the end of the frame.
     std::vector<Handle<SceneObject>> heldObjects;
@@ -620,7 +621,7 @@ void World::Frame(float dt) {
     destroyObjects_.swap(heldObjects);
     destroyComponents_.swap(heldComponents);
     RunFirstFrames();
-    if (physicsAccumulator_ + 1e-6f >= Time::FIXED_DELTA_TIME) Phase(FramePhase::BetweenSteps, Time::FIXED_DELTA_TIME);
+    if (stepDue()) Phase(FramePhase::BetweenSteps, Time::FIXED_DELTA_TIME);
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 
