@@ -29,7 +29,7 @@
 #include "feedback/audio_manager.h"
 #include "feedback/audio_mute_toggle.h"
 #include "feedback/audio_pack.h"
-#include "feedback/game_audio_controller.h"
+#include "battle/game_audio_controller.h"
 #include "feedback/camera_impulse_controller.h"
 #include "feedback/effects_manager.h"
 #include "feedback/haptic_manager.h"

@@ -1,4 +1,4 @@
-#include "feedback/game_audio_controller.h"
+#include "battle/game_audio_controller.h"
 
 #include <gtest/gtest.h>
 
