@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 namespace bench {
 

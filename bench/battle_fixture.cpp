@@ -15,8 +15,8 @@
 #include "battle/level_behaviour.h"
 #include "core/level_manager.h"
 #include "platform/physics/collider.h"
-#include "platform/scene_object.h"
-#include "platform/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 
 namespace bench {
 

@@ -13,7 +13,7 @@
 
 #include "battle_fixture.h"
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 constexpr int WARM_UP_FRAMES = 300;
 

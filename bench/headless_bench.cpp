@@ -11,7 +11,7 @@
 #include "app/game_session.h"
 #include "app/level_summary.h"
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "battle_fixture.h"
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "battle_fixture.h"
 #include "platform/log.h"
 #include "platform/window/game_window.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "support/xvfb.h"
 
 namespace {

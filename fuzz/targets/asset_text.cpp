@@ -5,9 +5,9 @@
 #include "app/register_types.h"
 #include "fuzz_support.h"
 #include "fuzz_target.h"
-#include "platform/asset_database.h"
-#include "platform/json_text.h"
-#include "platform/scene_file.h"
+#include "platform/assets/asset_database.h"
+#include "platform/assets/json_text.h"
+#include "platform/assets/scene_file.h"
 
 LOGJAM_FUZZ_TARGET(asset_text) {
   using platform::Json;

@@ -2,7 +2,7 @@
 // A picture file as the asset database reads it.
 #include "fuzz_support.h"
 #include "fuzz_target.h"
-#include "platform/asset_database.h"
+#include "platform/assets/asset_database.h"
 
 LOGJAM_FUZZ_TARGET(png) {
   fuzz::Quiet();

@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 #include "fuzz_target.h"
-#include "platform/preference_store.h"
+#include "platform/device/preference_store.h"
 
 LOGJAM_FUZZ_TARGET(preferences) {
   fuzz::Quiet();

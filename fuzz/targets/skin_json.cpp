@@ -6,7 +6,7 @@
 
 #include "fuzz_support.h"
 #include "fuzz_target.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "skins/skin.h"
 #include "skins/skins_serialize_manager.h"
 

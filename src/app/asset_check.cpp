@@ -18,7 +18,7 @@
 #include "generation/level_generation_manager.h"
 #include "generation/level_generator.h"
 #include "generation/level_provider.h"
-#include "platform/asset_database.h"
+#include "platform/assets/asset_database.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_database.h"
+#include "platform/assets/asset_database.h"
 
 namespace app {
 

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "app/player_profile.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/window/ad_overlay.h"
 

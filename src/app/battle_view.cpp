@@ -10,7 +10,7 @@
 #include "core/level_info.h"
 #include "core/level_manager.h"
 #include "platform/physics/collider.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace app {
 namespace {

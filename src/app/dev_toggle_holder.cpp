@@ -4,9 +4,9 @@
 #include "devtools/log_console_activation_panel.h"
 #include "devtools/stats_overlay_activation_panel.h"
 #include "platform/log.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "platform/ui/layout_rect.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace app {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/input/scripted_finger.h"
 
 namespace app {

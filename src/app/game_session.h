@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "platform/asset_database.h"
-#include "platform/preference_store.h"
-#include "platform/world.h"
+#include "platform/assets/asset_database.h"
+#include "platform/device/preference_store.h"
+#include "platform/scene/world.h"
 
 namespace app {
 

@@ -11,8 +11,8 @@
 #include "battle/level_behaviour.h"
 #include "core/level_info.h"
 #include "core/level_manager.h"
-#include "platform/preference_store.h"
-#include "platform/time.h"
+#include "platform/device/preference_store.h"
+#include "platform/scene/time.h"
 
 namespace app {
 namespace {

@@ -19,7 +19,7 @@
 #include "battle/battle_stats.h"
 #include "battle/bot_behaviour.h"
 #include "battle/level_behaviour.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/asset_database.h"
+#include "platform/assets/asset_database.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include "feedback/pop_up_manager.h"
 #include "feedback/reward_machine.h"
 #include "platform/tween/tweens.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "feedback/effects_manager.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/label.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/event.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 class CharacterBehaviour;
 

@@ -4,8 +4,8 @@
 #include "battle/game_controller.h"
 #include "core/level_manager.h"
 #include "platform/random.h"
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
 
 void BotBehaviour::Describe(platform::FieldVisitor& visitor) {
   platform::VisitField(visitor, "botTemplate", botTemplate);

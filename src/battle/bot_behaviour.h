@@ -7,8 +7,8 @@
 #include <glm/vec3.hpp>
 
 #include "battle/character_counter.h"
-#include "platform/routine.h"
-#include "platform/scene_object.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/scene_object.h"
 
 class BotBehaviour : public platform::Component, public CharacterCounter {
  public:

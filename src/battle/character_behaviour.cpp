@@ -11,9 +11,9 @@
 #include "platform/log.h"
 #include "platform/physics/collision.h"
 #include "platform/random.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "platform/tween/tweens.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

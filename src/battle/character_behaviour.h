@@ -17,14 +17,14 @@
 #include "battle/character_counter.h"
 #include "battle/character_ik_controller.h"
 #include "battle/tween_slot.h"
-#include "platform/haptics.h"
+#include "platform/device/haptics.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/scene.h"
 
 class CharacterBehaviour : public platform::Component {
  public:

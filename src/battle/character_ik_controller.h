@@ -2,9 +2,9 @@
 // Lives on the animator's object, whose inverse-kinematics pass it takes.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/render/animator.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 class CharacterIkController : public platform::Component, public platform::IkPassListener {
  public:

@@ -1,7 +1,7 @@
 #include "battle/game_audio_controller.h"
 
 #include "core/level_manager.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "platform/tween/tweens.h"
 
 void LevelBehaviour::Describe(platform::FieldVisitor& visitor) {

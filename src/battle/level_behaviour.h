@@ -14,7 +14,7 @@
 #include "battle/tween_slot.h"
 #include "core/level_manager.h"
 #include "platform/render/renderer.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 class LevelBehaviour : public platform::Component, public CharacterCounter {
  public:

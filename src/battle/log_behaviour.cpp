@@ -5,7 +5,7 @@
 #include "battle/character_behaviour.h"
 #include "core/level_manager.h"
 #include "platform/physics/collision.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 void LogBehaviour::Describe(platform::FieldVisitor& visitor) {
   platform::VisitField(visitor, "winParticle", winParticle);

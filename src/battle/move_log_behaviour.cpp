@@ -1,7 +1,7 @@
 #include "battle/move_log_behaviour.h"
 
 #include "core/level_manager.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "platform/tween/tweens.h"
 
 void MoveLogBehaviour::Describe(platform::FieldVisitor& visitor) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "battle/tween_slot.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 class MoveLogBehaviour : public platform::Component {
  public:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "battle/tween_slot.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 class MoveOrchBehaviour : public platform::Component {
  public:

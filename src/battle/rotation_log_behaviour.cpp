@@ -2,7 +2,7 @@
 
 #include "battle/character_behaviour.h"
 #include "core/level_manager.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "platform/tween/tweens.h"
 
 void RotationLogBehaviour::Describe(platform::FieldVisitor& visitor) {

@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "battle/tween_slot.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 class RotationLogBehaviour : public platform::Component {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/tween_slot.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 class SpikeBehaviour : public platform::Component {
  public:

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/physics/collider.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 class StartPointCustom : public platform::Component {
  public:

@@ -2,8 +2,8 @@
 // by axis, with no smoothing; optionally copies the target's rotation.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/scene_object.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
 
 namespace Hypercasual::Core {
 

@@ -1,6 +1,6 @@
 #include "core/cooldown.h"
 
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 namespace Hypercasual::Core {
 

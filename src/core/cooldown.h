@@ -2,7 +2,7 @@
 // last reset? Pausing or slowing the game slows the cooldown with it.
 #pragma once
 
-#include "platform/fields.h"
+#include "platform/scene/fields.h"
 
 namespace Hypercasual::Core {
 

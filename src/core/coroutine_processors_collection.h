@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 
 namespace Hypercasual::Core {
 

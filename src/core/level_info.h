@@ -2,7 +2,7 @@
 // that pieces and skin setters inside it choose for that level, not the current one.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 class LevelInfo : public platform::Component {
  public:

@@ -1,6 +1,6 @@
 #include "core/level_manager.h"
 
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 void LevelManager::OnCreated() {
   SceneSingleton::OnCreated();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace Hypercasual::Core {
 

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "platform/component.h"
-#include "platform/world.h"
+#include "platform/scene/component.h"
+#include "platform/scene/world.h"
 
 namespace Hypercasual::Core {
 

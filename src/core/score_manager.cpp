@@ -1,6 +1,6 @@
 #include "core/score_manager.h"
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 void ScoreManager::OnCreated() {
   SceneSingleton::OnCreated();

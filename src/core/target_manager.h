@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/scene_singleton.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace Hypercasual::Core {
 

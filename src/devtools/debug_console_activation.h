@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/overlay/log_console_manager.h"
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 #include "platform/ui/pointer.h"
 
 namespace Hypercasual::Core {

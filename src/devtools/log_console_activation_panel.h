@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/overlay/log_console_manager.h"
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 #include "platform/ui/panel.h"
 
 namespace Hypercasual::Core {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/overlay/stats_overlay_manager.h"
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 #include "platform/ui/panel.h"
 
 namespace Hypercasual::Core {

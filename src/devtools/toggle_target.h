@@ -1,7 +1,7 @@
 // What the hidden toggles do when a hold completes.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace Hypercasual::Core {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
 
 namespace {
 

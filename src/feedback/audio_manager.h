@@ -13,7 +13,7 @@
 #include "core/scene_singleton.h"
 #include "feedback/audio_pack.h"
 #include "platform/audio/audio_source.h"
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 
 using AudioSource = platform::AudioSource;
 

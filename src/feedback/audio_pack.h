@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/audio/audio_source.h"
-#include "platform/data_asset.h"
+#include "platform/scene/data_asset.h"
 
 using AudioClip = platform::AudioClip;
 

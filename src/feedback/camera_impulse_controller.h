@@ -4,7 +4,7 @@
 
 #include "core/scene_singleton.h"
 #include "feedback/effects_manager.h"
-#include "platform/impulse/camera_impulse.h"
+#include "platform/render/camera_impulse.h"
 
 namespace Hypercasual::Core {
 

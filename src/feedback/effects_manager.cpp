@@ -2,7 +2,7 @@
 
 #include "feedback/pop_up_manager.h"
 #include "platform/render/camera.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace Hypercasual::Effects {
 

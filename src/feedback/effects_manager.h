@@ -17,7 +17,7 @@
 #include "feedback/pop_up_space.h"
 #include "feedback/reward_machine.h"
 #include "feedback/text_pop_up.h"
-#include "platform/animation/animation_curve.h"
+#include "platform/tween/animation_curve.h"
 #include "platform/event.h"
 #include "platform/log.h"
 

@@ -1,6 +1,6 @@
 #include "feedback/haptic_manager.h"
 
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 void HapticManager::OnCreated() {
   SceneSingleton::OnCreated();

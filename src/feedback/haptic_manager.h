@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/scene_singleton.h"
-#include "platform/haptics.h"
+#include "platform/device/haptics.h"
 
 using HapticKind = platform::HapticKind;
 

@@ -2,7 +2,7 @@
 // (seen through the active camera) or at a point of the interface.
 #pragma once
 
-#include "platform/fields.h"
+#include "platform/scene/fields.h"
 
 namespace Hypercasual::Effects {
 

@@ -6,7 +6,7 @@
 
 #include "platform/random.h"
 #include "platform/tween/tweens.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace Hypercasual::Effects {
 namespace {

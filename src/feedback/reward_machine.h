@@ -8,7 +8,7 @@
 
 #include "core/scene_singleton.h"
 #include "feedback/pop_up_space.h"
-#include "platform/data_asset.h"
+#include "platform/scene/data_asset.h"
 #include "platform/ui/layout_rect.h"
 #include "utilities/range.h"
 

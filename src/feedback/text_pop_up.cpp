@@ -1,9 +1,9 @@
 #include "feedback/text_pop_up.h"
 
 #include "feedback/effects_manager.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "platform/tween/tweens.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace Hypercasual::Effects {
 

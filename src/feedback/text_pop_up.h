@@ -6,10 +6,10 @@
 #include <glm/vec3.hpp>
 #include <string>
 
-#include "platform/data_asset.h"
+#include "platform/scene/data_asset.h"
 #include "platform/color.h"
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/routine.h"
 #include "platform/ui/label.h"
 
 namespace Hypercasual::Effects {

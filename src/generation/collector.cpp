@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace Hypercasual::Core {
 

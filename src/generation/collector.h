@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "generation/generation_interfaces.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace Hypercasual::Core {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "generation/collector.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace Hypercasual::Core {
 

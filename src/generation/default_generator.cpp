@@ -1,8 +1,8 @@
 #include "generation/default_generator.h"
 
 #include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/world.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 
 namespace Hypercasual::Core {
 

@@ -17,8 +17,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/event.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene_object.h"
 
 namespace Hypercasual::Core {
 

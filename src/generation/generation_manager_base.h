@@ -10,7 +10,7 @@
 #include "core/coroutine_processors_collection.h"
 #include "generation/collector.h"
 #include "generation/generation_interfaces.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/event.h"
 #include "platform/log.h"
 

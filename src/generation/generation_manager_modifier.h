@@ -4,7 +4,7 @@
 
 #include "core/level_manager.h"
 #include "generation/generation_interfaces.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 class GenerationManager;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/level_manager.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 class LevelController final : public platform::Component {
  protected:

@@ -2,7 +2,7 @@
 
 #include "core/coroutine_processors_collection.h"
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

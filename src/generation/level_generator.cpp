@@ -7,7 +7,7 @@
 #include "generation/current_level.h"
 #include "platform/log.h"
 #include "platform/not_implemented.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace Hypercasual::Core {
 

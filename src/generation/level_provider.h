@@ -10,7 +10,7 @@
 
 #include "generation/provider.h"
 #include "generation/special_piece.h"
-#include "platform/data_asset.h"
+#include "platform/scene/data_asset.h"
 #include "platform/random.h"
 
 namespace Hypercasual::Core {

@@ -9,7 +9,7 @@
 
 #include "generation/collector.h"
 #include "generation/generator.h"
-#include "platform/asset_database.h"
+#include "platform/assets/asset_database.h"
 #include "platform/event.h"
 #include "platform/render/sprite.h"
 

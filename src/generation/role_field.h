@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/object.h"
+#include "platform/scene/object.h"
 
 namespace Hypercasual::Core {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "generation/generation_interfaces.h"
-#include "platform/fields.h"
+#include "platform/scene/fields.h"
 #include "platform/random.h"
 
 namespace Hypercasual::Core {

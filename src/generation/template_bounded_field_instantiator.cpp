@@ -2,7 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/random.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace Hypercasual::Core {
 

@@ -4,8 +4,8 @@
 #include <glm/vec3.hpp>
 
 #include "generation/generation_interfaces.h"
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
 
 namespace Hypercasual::Core {
 

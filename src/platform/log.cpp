@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/object.h"
+#include "platform/scene/object.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/scene_singleton.h"
-#include "platform/ads.h"
+#include "platform/device/ads.h"
 
 class AdManager : public Hypercasual::Core::SceneSingleton<AdManager> {
  public:

@@ -1,7 +1,7 @@
 // Progression hooks for analytics. In this game they only write to the log.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace Hypercasual::Core {
 

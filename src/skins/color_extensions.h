@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace Hypercasual::Assistance {
 

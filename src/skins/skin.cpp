@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "skins/skins_manager.h"
 
 namespace Hypercasual::Core {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/data_asset.h"
-#include "platform/object.h"
+#include "platform/scene/data_asset.h"
+#include "platform/scene/object.h"
 #include "platform/render/gradient.h"
 #include "platform/render/sprite.h"
 #include "skins/skin_tag.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/level_info.h"
-#include "platform/object.h"
+#include "platform/scene/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"

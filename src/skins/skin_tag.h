@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_asset.h"
-#include "platform/fields.h"
+#include "platform/scene/data_asset.h"
+#include "platform/scene/fields.h"
 
 namespace Hypercasual::Core {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 #include "skins/skin_tag.h"
 
 namespace Hypercasual::Core {

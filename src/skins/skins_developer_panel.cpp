@@ -2,8 +2,8 @@
 
 #include "core/level_manager.h"
 #include "platform/log.h"
-#include "platform/scene_object.h"
-#include "platform/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 #include "skins/skins_manager.h"
 #include "skins/skins_serialize_manager.h"
 

@@ -5,7 +5,7 @@
 // In any other build the panel's object is switched off when created.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/ui/button.h"
 
 namespace Hypercasual::Core {

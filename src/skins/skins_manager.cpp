@@ -6,7 +6,7 @@
 #include "core/level_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 namespace Hypercasual::Core {
 

@@ -13,7 +13,7 @@
 
 #include "core/scene_singleton.h"
 #include "platform/event.h"
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 #include "skins/skin.h"
 #include "skins/skin_tag.h"
 

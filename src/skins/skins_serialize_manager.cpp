@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/json_text.h"
+#include "platform/assets/json_text.h"
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "skins/skins_manager.h"
 
 namespace Hypercasual::Core {

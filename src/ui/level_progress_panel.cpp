@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/level_manager.h"
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
 
 namespace Hypercasual::Core {
 

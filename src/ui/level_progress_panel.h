@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/color.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "ui/fill_progress_slider.h"

@@ -2,7 +2,7 @@
 // level init while it is enabled.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace Hypercasual::Core {
 

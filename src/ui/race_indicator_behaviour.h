@@ -4,7 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/color.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_rect.h"
 

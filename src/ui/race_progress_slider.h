@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/layout_rect.h"
 #include "ui/i_progress_slider.h"
 #include "ui/progress_slider_base.h"

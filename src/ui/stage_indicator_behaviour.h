@@ -2,7 +2,7 @@
 // over it whose fill amount shows how complete the stage is.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/ui/image.h"
 
 namespace Hypercasual::Core {

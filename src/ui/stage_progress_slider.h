@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "ui/progress_slider_base.h"
 #include "ui/stage_indicator_behaviour.h"
 

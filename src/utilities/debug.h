@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "logjam/config.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/logger.h"
 
 namespace Hypercasual::Experimental {

@@ -1,6 +1,6 @@
 #include "utilities/layer_mask_extensions.h"
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace Hypercasual::Assistance {
 

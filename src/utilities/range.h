@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/fields.h"
+#include "platform/scene/fields.h"
 
 template <class TValue>
 class Range : public platform::Serializable {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 
 namespace Hypercasual::Assistance {
 

@@ -1,7 +1,7 @@
 #include "utilities/time_controller.h"
 
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
 
 namespace {
 

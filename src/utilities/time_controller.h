@@ -3,7 +3,7 @@
 // (`host.StartRoutine(TimeController::TimeFreezeProcess(0.0f, 3))`).
 #pragma once
 
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 
 class TimeController {
  public:

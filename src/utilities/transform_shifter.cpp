@@ -1,6 +1,6 @@
 #include "utilities/transform_shifter.h"
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

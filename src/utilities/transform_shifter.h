@@ -5,9 +5,9 @@
 // the component exists.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/fields.h"
-#include "platform/transform.h"
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/transform.h"
 #include "utilities/range.h"
 
 class TransformShifter : public platform::Component {

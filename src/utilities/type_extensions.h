@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
 
 namespace Hypercasual::Assistance {
 

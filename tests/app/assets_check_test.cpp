@@ -9,10 +9,10 @@
 #include "app/game_runs.h"
 #include "app/register_types.h"
 #include "core/level_manager.h"
-#include "platform/asset_database.h"
-#include "platform/json_text.h"
+#include "platform/assets/asset_database.h"
+#include "platform/assets/json_text.h"
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "support/asset_folder.h"
 
 namespace app {

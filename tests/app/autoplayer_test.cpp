@@ -4,7 +4,7 @@
 
 #include "core/level_manager.h"
 #include "platform/input/input.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "core/level_manager.h"
-#include "platform/screen.h"
-#include "platform/world.h"
+#include "platform/device/screen.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "app/game_runs.h"
 #include "app/program.h"
 #include "platform/log.h"
-#include "platform/preference_store.h"
+#include "platform/device/preference_store.h"
 #include "support/headless_run.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/register_types.h"
-#include "platform/type_registry.h"
+#include "platform/scene/type_registry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "feedback/pop_up_manager.h"
 #include "feedback/reward_machine.h"
 #include "feedback/text_pop_up.h"
-#include "platform/impulse/camera_impulse.h"
+#include "platform/render/camera_impulse.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/label.h"
 

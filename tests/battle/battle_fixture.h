@@ -16,8 +16,8 @@
 #include "battle/game_controller.h"
 #include "core/level_manager.h"
 #include "feedback/haptic_manager.h"
-#include "platform/ads.h"
-#include "platform/haptics.h"
+#include "platform/device/ads.h"
+#include "platform/device/haptics.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -26,9 +26,9 @@
 #include "platform/render/material.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "platform/ui/label.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "services/ad_manager.h"
 
 namespace battle_test {

@@ -19,12 +19,12 @@
 #include "battle/log_behaviour.h"
 #include "core/level_manager.h"
 #include "generation/level_controller.h"
-#include "platform/asset_database.h"
+#include "platform/assets/asset_database.h"
 #include "platform/input/scripted_finger.h"
-#include "platform/screen.h"
-#include "platform/time.h"
+#include "platform/device/screen.h"
+#include "platform/scene/time.h"
 #include "platform/ui/label.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace battle_test {
 namespace {

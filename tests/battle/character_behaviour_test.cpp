@@ -6,7 +6,7 @@
 
 #include "app/register_types.h"
 #include "battle_fixture.h"
-#include "platform/scene_file.h"
+#include "platform/assets/scene_file.h"
 #include "support/math_expect.h"
 
 namespace battle_test {

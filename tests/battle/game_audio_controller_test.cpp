@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/level_manager.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "core/camera_target.h"
 #include "core/target_manager.h"
-#include "platform/screen.h"
-#include "platform/world.h"
+#include "platform/device/screen.h"
+#include "platform/scene/world.h"
 #include "support/math_expect.h"
 
 namespace Hypercasual::Core {

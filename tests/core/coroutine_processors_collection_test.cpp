@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
 
 namespace {
 

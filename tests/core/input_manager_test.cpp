@@ -9,10 +9,10 @@
 
 #include "core/input_panel.h"
 #include "platform/input/scripted_finger.h"
-#include "platform/screen.h"
+#include "platform/device/screen.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

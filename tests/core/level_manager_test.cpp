@@ -8,7 +8,7 @@
 
 #include "core/level_info.h"
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

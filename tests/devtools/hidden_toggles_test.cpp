@@ -12,12 +12,12 @@
 #include "platform/input/scripted_finger.h"
 #include "platform/overlay/log_console_manager.h"
 #include "platform/overlay/stats_overlay_manager.h"
-#include "platform/screen.h"
-#include "platform/time.h"
+#include "platform/device/screen.h"
+#include "platform/scene/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/audio/audio_system.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "feedback/effects_scene.h"
-#include "platform/impulse/camera_impulse.h"
+#include "platform/render/camera_impulse.h"
 #include "platform/log.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/label.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace feedback_test {
 

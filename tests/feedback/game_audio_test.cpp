@@ -10,11 +10,11 @@
 #include "core/level_manager.h"
 #include "feedback/audio_manager.h"
 #include "feedback/audio_mute_toggle.h"
-#include "platform/asset_database.h"
+#include "platform/assets/asset_database.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_rect.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

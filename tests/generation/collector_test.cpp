@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "generation/generation_fixture.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/scene_object.h"
-#include "platform/world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 
 namespace generation_test {
 
@@ -51,7 +51,7 @@ inline constexpr float FRAME = 1.0f / 60.0f;
 
 }  // namespace generation_test
 
-#include "platform/json_fields.h"
+#include "platform/assets/json_fields.h"
 
 namespace generation_test {
 

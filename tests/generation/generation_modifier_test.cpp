@@ -19,7 +19,7 @@
 #include "generation/level_generator.h"
 #include "generation/level_provider.h"
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "support/math_expect.h"
 
 namespace {

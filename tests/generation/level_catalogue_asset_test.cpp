@@ -8,8 +8,8 @@
 #include "core/level_manager.h"
 #include "generation/level_generation_manager.h"
 #include "generation/level_provider.h"
-#include "platform/asset_database.h"
-#include "platform/world.h"
+#include "platform/assets/asset_database.h"
+#include "platform/scene/world.h"
 #include "support/math_expect.h"
 
 namespace {

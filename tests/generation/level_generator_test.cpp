@@ -23,8 +23,8 @@
 #include "generation/generation_fixture.h"
 #include "platform/log.h"
 #include "platform/not_implemented.h"
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
 #include "support/math_expect.h"
 
 namespace {

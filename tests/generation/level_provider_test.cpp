@@ -12,7 +12,7 @@
 #include "core/level_manager.h"
 #include "platform/not_implemented.h"
 #include "platform/random.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

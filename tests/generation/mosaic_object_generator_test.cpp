@@ -10,7 +10,7 @@
 #include "generation/generation_fixture.h"
 #include "generation/template_bounded_field_instantiator.h"
 #include "platform/not_implemented.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "support/math_expect.h"
 
 namespace {

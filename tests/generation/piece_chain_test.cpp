@@ -14,7 +14,7 @@
 #include "generation/generation_fixture.h"
 #include "generation/generation_manager.h"
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "support/math_expect.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
-#include "platform/object.h"
+#include "platform/scene/object.h"
 #include "utilities/debug.h"
 
 #if !defined(GLOBAL_DEBUG)

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 namespace {

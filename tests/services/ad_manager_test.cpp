@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "services/analytics_manager.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "skins/color_lab.h"
 #include "skins/skins_manager.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/register_types.h"
-#include "platform/asset_database.h"
+#include "platform/assets/asset_database.h"
 #include "skins/skin.h"
 #include "skins/skin_tag.h"
 #include "support/asset_folder.h"

@@ -12,7 +12,7 @@
 #include "core/level_manager.h"
 #include "platform/not_implemented.h"
 #include "platform/render/render_settings.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "skin_fixture.h"
 #include "skins/skin_setter_extensions.h"
 #include "skins/skins_manager.h"

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/level_manager.h"
-#include "platform/picture.h"
+#include "platform/assets/picture.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/window/game_window.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "skin_fixture.h"
 #include "skins/skin_setter.h"
 #include "skins/skins_manager.h"

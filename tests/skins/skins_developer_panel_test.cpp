@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/level_manager.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "skin_fixture.h"
 #include "skins/skins_manager.h"
 #include "skins/skins_serialize_manager.h"

@@ -9,7 +9,7 @@
 
 #include "core/level_manager.h"
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "skin_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "skin_fixture.h"
 #include "skins/skins_manager.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace test_support {
 

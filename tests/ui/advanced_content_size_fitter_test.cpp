@@ -4,7 +4,7 @@
 
 #include "platform/ui/elements.h"
 #include "platform/ui/graphic.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "ui/level_progress_panel.h"
 
 namespace ui_test {

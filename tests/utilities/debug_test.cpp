@@ -9,7 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/not_implemented.h"
-#include "platform/object.h"
+#include "platform/scene/object.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/ui/layout_rect.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

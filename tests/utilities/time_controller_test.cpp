@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/input_manager.h"
 #include "core/level_manager.h"
 #include "core/target_manager.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "ui/level_progress_panel.h"
 
 namespace Hypercasual::Examples {

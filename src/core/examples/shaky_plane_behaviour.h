@@ -6,7 +6,7 @@
 #include <string>
 
 #include "feedback/effects_manager.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/render/renderer.h"
 
 namespace Hypercasual::Examples {

@@ -10,9 +10,9 @@
 
 #include <vector>
 
-#include "platform/asset_database.h"
+#include "platform/assets/asset_database.h"
 #include "platform/audio/mixer.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 

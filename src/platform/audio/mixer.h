@@ -28,7 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sound.h"
+#include "platform/audio/sound.h"
 
 namespace platform {
 

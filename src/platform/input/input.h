@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/input/touch.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include "platform/input/device_input.h"
 #include "platform/input/input.h"
-#include "platform/screen.h"
+#include "platform/device/screen.h"
 
 namespace platform {
 namespace {

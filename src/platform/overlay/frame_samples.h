@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::overlay {
 

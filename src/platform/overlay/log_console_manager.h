@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/overlay/log_history.h"
 #include "platform/ui/pointer.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/render/animator.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_rect.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/color.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/overlay/audio_stats.h"
 #include "platform/overlay/frame_samples.h"
 

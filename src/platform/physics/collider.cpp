@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/physics_internal.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 namespace {

@@ -19,7 +19,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 

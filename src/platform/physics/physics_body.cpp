@@ -8,8 +8,8 @@
 
 #include "platform/log.h"
 #include "platform/physics/physics_internal.h"
-#include "platform/scene_object.h"
-#include "platform/time.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/time.h"
 
 namespace platform {
 namespace {

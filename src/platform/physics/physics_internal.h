@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/scene/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/pair_cache.h"

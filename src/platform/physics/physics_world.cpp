@@ -13,7 +13,7 @@
 
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/shape_overlap.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace platform {
 namespace {

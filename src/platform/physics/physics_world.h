@@ -22,7 +22,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/ray.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/physics/physics_internal.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 namespace {

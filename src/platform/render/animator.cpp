@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/name_hash.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 namespace platform {
 

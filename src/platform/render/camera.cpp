@@ -6,8 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/enabled_list.h"
-#include "platform/screen.h"
-#include "platform/transform.h"
+#include "platform/device/screen.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
 

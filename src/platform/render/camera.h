@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/ray.h"
 
 namespace platform {

@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 

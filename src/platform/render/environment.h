@@ -2,7 +2,7 @@
 // settings when it goes live, so a scene file can set the look of its world.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/render/render_settings.h"
 
 namespace platform {

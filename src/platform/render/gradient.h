@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/fields.h"
+#include "platform/scene/fields.h"
 
 namespace platform {
 

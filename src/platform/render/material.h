@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/fields.h"
-#include "platform/data_asset.h"
-#include "platform/object.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/data_asset.h"
+#include "platform/scene/object.h"
 
 namespace platform {
 

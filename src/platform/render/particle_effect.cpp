@@ -7,8 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/enabled_list.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/scene/time.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
 

@@ -19,7 +19,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/random.h"
 #include "platform/render/gradient.h"
 

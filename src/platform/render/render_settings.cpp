@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 

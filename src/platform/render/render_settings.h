@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/color.h"
-#include "platform/fields.h"
+#include "platform/scene/fields.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/render/material.h"
 
 namespace platform {

@@ -7,9 +7,9 @@
 #include <glm/vec2.hpp>
 #include <memory>
 
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/picture.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/object.h"
+#include "platform/assets/picture.h"
 
 namespace platform {
 

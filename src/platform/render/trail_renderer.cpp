@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/scene/time.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
 

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/object.h"
+#include "platform/scene/object.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_core.h"
 #include "platform/tween/value_tween.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::detail {
 namespace {

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/object.h"
+#include "platform/scene/object.h"
 #include "platform/tween/ease.h"
 
 namespace platform {

@@ -21,7 +21,7 @@
 
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_core.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/tween/tweens.h"
 
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace platform::Tweens {
 namespace {

@@ -21,8 +21,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/object.h"
-#include "platform/transform.h"
+#include "platform/scene/object.h"
+#include "platform/scene/transform.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_sequence.h"

@@ -3,7 +3,7 @@
 // pointer through a raycast-target graphic at or below it.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/event.h"
 #include "platform/ui/pointer.h"
 

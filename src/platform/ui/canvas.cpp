@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/screen.h"
+#include "platform/device/screen.h"
 #include "platform/ui/layout_rect.h"
 #include "platform/ui/ui_system.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::ui {
 namespace {

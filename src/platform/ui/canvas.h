@@ -12,7 +12,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace platform::ui {
 

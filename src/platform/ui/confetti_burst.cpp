@@ -6,10 +6,10 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_rect.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::ui {
 namespace {

@@ -13,7 +13,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/color.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/random.h"
 
 namespace platform::ui {

@@ -7,7 +7,7 @@
 // (calling the base first); what they set there is final for that change.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/ui/layout_rect.h"
 
 namespace platform::ui {

@@ -3,7 +3,7 @@
 // pointer lets presses fall through its whole subtree.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace platform::ui {
 

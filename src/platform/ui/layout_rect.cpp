@@ -4,9 +4,9 @@
 #include <glm/mat4x4.hpp>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/device/screen.h"
 #include "platform/ui/canvas.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::ui {
 

@@ -24,7 +24,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/ui/rect.h"
 
 namespace platform::ui {

@@ -5,7 +5,7 @@
 
 #include "platform/tween/tweens.h"
 #include "platform/ui/panels.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::ui {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::ui {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/object.h"
+#include "platform/scene/object.h"
 
 namespace platform {
 class SceneObject;

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::ui {
 

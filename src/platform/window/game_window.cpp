@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ads.h"
+#include "platform/device/ads.h"
 #include "platform/input/device_input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/log.h"

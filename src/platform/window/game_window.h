@@ -21,11 +21,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/picture.h"
+#include "platform/assets/picture.h"
 #include "platform/render/gl/gl_renderer.h"
-#include "platform/screen.h"
+#include "platform/device/screen.h"
 #include "platform/window/ad_overlay.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/audio_test_support.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/asset_database.h"
+#include "platform/assets/asset_database.h"
 
 namespace test_support {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/input/scripted_finger.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "platform/input/scripted_finger.h"
 #include "platform/log.h"
-#include "platform/screen.h"
+#include "platform/device/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/label.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::overlay {
 namespace {

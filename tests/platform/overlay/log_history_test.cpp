@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::overlay {
 namespace {

@@ -10,11 +10,11 @@
 #include "platform/log.h"
 #include "platform/overlay/log_console_manager.h"
 #include "platform/overlay/stats_overlay_manager.h"
-#include "platform/picture.h"
+#include "platform/assets/picture.h"
 #include "platform/render/camera.h"
 #include "platform/ui/elements.h"
 #include "platform/window/game_window.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "support/xvfb.h"
 
 namespace platform::overlay {

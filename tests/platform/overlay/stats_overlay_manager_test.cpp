@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/render/animator.h"
-#include "platform/screen.h"
+#include "platform/device/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/label.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::overlay {
 namespace {

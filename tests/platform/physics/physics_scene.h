@@ -14,8 +14,8 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
 
 namespace physics_test {
 

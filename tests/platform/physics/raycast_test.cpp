@@ -5,7 +5,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/ray.h"
 #include "platform/render/camera.h"
-#include "platform/screen.h"
+#include "platform/device/screen.h"
 
 namespace physics_test {
 namespace {

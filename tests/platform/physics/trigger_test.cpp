@@ -5,7 +5,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/physics_world.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "physics_scene.h"
 #include "support/recorder.h"
 

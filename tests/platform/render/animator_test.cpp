@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/name_hash.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "support/math_expect.h"
 
 namespace platform {

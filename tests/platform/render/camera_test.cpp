@@ -6,8 +6,8 @@
 #include <glm/gtc/constants.hpp>
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/world.h"
+#include "platform/device/screen.h"
+#include "platform/scene/world.h"
 #include "support/math_expect.h"
 
 namespace platform {

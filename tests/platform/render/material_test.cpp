@@ -6,7 +6,7 @@
 
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/sprite.h"
 #include "platform/render/trail_renderer.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "support/math_expect.h"
 
 namespace platform {

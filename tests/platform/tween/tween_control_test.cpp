@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "tween_test_world.h"
 
 namespace platform::tween_test {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "support/math_expect.h"
 #include "tween_test_world.h"
 

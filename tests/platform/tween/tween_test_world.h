@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 #include "platform/tween/tweens.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace platform::tween_test {
 

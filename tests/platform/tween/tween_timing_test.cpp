@@ -6,8 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/color.h"
-#include "platform/routine.h"
-#include "platform/time.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/time.h"
 #include "support/math_expect.h"
 #include "tween_test_world.h"
 

@@ -7,7 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

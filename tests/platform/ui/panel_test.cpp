@@ -6,7 +6,7 @@
 
 #include "platform/input/scripted_finger.h"
 #include "platform/log.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/ui_fixture.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/ads.h"
+#include "platform/device/ads.h"
 #include "platform/log.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
@@ -27,13 +27,13 @@
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
-#include "platform/screen.h"
+#include "platform/device/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/window/game_window.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 // SDL's D-Bus connection keeps a buffer that the leak checker of the
 // sanitizer builds cannot see from any root; it is the library's, not ours.

@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/debug_draw.h"
+#include "platform/render/debug_draw.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer_impl.h"
@@ -17,8 +17,8 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
-#include "platform/transform.h"
-#include "platform/world.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 
 namespace platform::gl {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/picture.h"
+#include "platform/assets/picture.h"
 
 namespace platform::gl {
 
