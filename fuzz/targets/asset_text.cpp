@@ -6,7 +6,7 @@
 #include "fuzz_support.h"
 #include "fuzz_target.h"
 #include "platform/assets/asset_database.h"
-#include "platform/assets/json_text.h"
+#include "platform/formats/json_text.h"
 #include "platform/assets/scene_file.h"
 
 LOGJAM_FUZZ_TARGET(asset_text) {

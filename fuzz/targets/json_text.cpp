@@ -3,7 +3,7 @@
 // accepts prints and reads back as the same value.
 #include "fuzz_support.h"
 #include "fuzz_target.h"
-#include "platform/assets/json_text.h"
+#include "platform/formats/json_text.h"
 
 LOGJAM_FUZZ_TARGET(json_text) {
   using platform::Json;

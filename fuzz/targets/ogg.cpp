@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 #include "fuzz_target.h"
-#include "platform/audio/sound.h"
+#include "platform/formats/sound.h"
 
 LOGJAM_FUZZ_TARGET(ogg) {
   fuzz::Quiet();

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/scene/object.h"
 
 namespace platform {
 namespace {
@@ -38,7 +37,7 @@ void Log::Error(std::string_view message, const Object* context) { Write(LogLeve
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
   LogState& state = State();
   if (level < state.minimum) return;
-  LogEntry entry{level, std::string(message), context ? context->DebugName() : std::string()};
+  LogEntry entry{level, std::string(message), context ? LogContextName(*context) : std::string()};
   if (state.console) {
     if (entry.context.empty()) {
       std::fprintf(stderr, "[%s] %s\n", ToString(level), entry.message.c_str());

@@ -11,6 +11,10 @@ namespace platform {
 
 class Object;
 
+// The name an entry shows for its object; defined with Object in the scene
+// model, so that the log, which every room uses, includes none of it.
+std::string LogContextName(const Object& object);
+
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 const char* ToString(LogLevel level);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/assets/json_text.h"
+#include "platform/formats/json_text.h"
 #include "platform/log.h"
 #include "platform/scene/world.h"
 #include "skins/skins_manager.h"

@@ -7,7 +7,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/render/debug_draw.h"
+#include "platform/debug_draw.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/register_types.h"
 #include "core/level_manager.h"
 #include "platform/assets/asset_database.h"
-#include "platform/assets/json_text.h"
+#include "platform/formats/json_text.h"
 #include "platform/log.h"
 #include "platform/scene/world.h"
 #include "support/asset_folder.h"

@@ -10,7 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
-#include "platform/audio/sound.h"
+#include "platform/formats/sound.h"
 
 namespace {
 

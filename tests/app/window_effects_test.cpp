@@ -13,7 +13,7 @@
 #include "app/autoplayer.h"
 #include "app/game_session.h"
 #include "core/level_manager.h"
-#include "platform/assets/picture.h"
+#include "platform/formats/picture.h"
 #include "platform/window/game_window.h"
 #include "support/xvfb.h"
 

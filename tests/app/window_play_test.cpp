@@ -11,7 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
-#include "platform/assets/picture.h"
+#include "platform/formats/picture.h"
 #include "support/xvfb.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/level_manager.h"
-#include "platform/assets/picture.h"
+#include "platform/formats/picture.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/window/game_window.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio/sound.h"
+#include "platform/formats/sound.h"
 #include "tools/sounds/synth.h"
 
 namespace {

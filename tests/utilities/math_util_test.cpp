@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/debug_draw.h"
+#include "platform/debug_draw.h"
 
 namespace {
 

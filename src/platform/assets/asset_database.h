@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "platform/scene/data_asset.h"
-#include "platform/assets/picture.h"
+#include "platform/formats/picture.h"
 #include "platform/assets/scene_file.h"
 #include "platform/scene/scene_object.h"
-#include "platform/audio/sound.h"
+#include "platform/formats/sound.h"
 #include "platform/scene/world.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/scene/fields.h"
-#include "platform/assets/json_text.h"
+#include "platform/formats/json_text.h"
 
 namespace platform {
 

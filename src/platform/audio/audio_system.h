@@ -18,7 +18,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/wav_writer.h"
-#include "platform/overlay/audio_stats.h"
+#include "platform/audio/audio_stats.h"
 #include "platform/scene/world.h"
 
 namespace platform {

@@ -28,7 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio/sound.h"
+#include "platform/formats/sound.h"
 
 namespace platform {
 

@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/json_text.h"
+#include "platform/formats/json_text.h"
 #include "platform/log.h"
 #include "platform/web/browser.h"
 

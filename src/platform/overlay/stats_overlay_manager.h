@@ -13,7 +13,7 @@
 
 #include "platform/color.h"
 #include "platform/scene/component.h"
-#include "platform/overlay/audio_stats.h"
+#include "platform/audio/audio_stats.h"
 #include "platform/overlay/frame_samples.h"
 
 namespace platform::ui {

@@ -9,7 +9,7 @@
 
 #include "platform/scene/fields.h"
 #include "platform/scene/object.h"
-#include "platform/assets/picture.h"
+#include "platform/formats/picture.h"
 
 namespace platform {
 

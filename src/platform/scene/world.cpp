@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "logjam/config.h"
-#include "platform/render/debug_draw.h"
+#include "platform/debug_draw.h"
 #include "platform/log.h"
 #include "platform/random.h"
 

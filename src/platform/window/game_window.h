@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/assets/picture.h"
+#include "platform/formats/picture.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/device/screen.h"
 #include "platform/window/ad_overlay.h"

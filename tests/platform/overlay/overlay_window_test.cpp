@@ -10,7 +10,7 @@
 #include "platform/log.h"
 #include "platform/overlay/log_console_manager.h"
 #include "platform/overlay/stats_overlay_manager.h"
-#include "platform/assets/picture.h"
+#include "platform/formats/picture.h"
 #include "platform/render/camera.h"
 #include "platform/ui/elements.h"
 #include "platform/window/game_window.h"

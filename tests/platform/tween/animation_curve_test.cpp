@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/render/camera_impulse.h"
-#include "platform/assets/json_text.h"
+#include "platform/formats/json_text.h"
 #include "platform/assets/scene_file.h"
 #include "platform/scene/type_registry.h"
 

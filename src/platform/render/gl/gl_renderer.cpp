@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/render/debug_draw.h"
+#include "platform/debug_draw.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer_impl.h"

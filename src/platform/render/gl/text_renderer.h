@@ -14,7 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/color.h"
-#include "platform/assets/picture.h"
+#include "platform/formats/picture.h"
 #include "platform/ui/rich_text.h"
 
 namespace platform::ui {

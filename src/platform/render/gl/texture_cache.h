@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/assets/picture.h"
+#include "platform/formats/picture.h"
 
 namespace platform::gl {
 

@@ -1,4 +1,4 @@
-#include "platform/audio/sound.h"
+#include "platform/formats/sound.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/render/debug_draw.h"
+#include "platform/debug_draw.h"
 
 namespace platform {
 namespace {

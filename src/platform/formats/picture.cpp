@@ -1,4 +1,4 @@
-#include "platform/assets/picture.h"
+#include "platform/formats/picture.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "platform/audio/sound.h"
+#include "platform/formats/sound.h"
 
 // The decoder's code is in libstb; this is its declarations only.
 #define STB_VORBIS_HEADER_ONLY

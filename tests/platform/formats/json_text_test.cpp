@@ -1,4 +1,4 @@
-#include "platform/assets/json_text.h"
+#include "platform/formats/json_text.h"
 
 #include <gtest/gtest.h>
 
