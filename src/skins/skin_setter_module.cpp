@@ -89,20 +89,11 @@ void SkinSetterModuleLight::Describe(platform::FieldVisitor& v) {
   VisitTag(v, "colorType", colorType);
 }
 
-void SkinSetterModuleMaterial::InitializeIds() {
-  baseColorId = platform::Material::PropertyId(baseColorReferenceTag);
-  emissionColorId = platform::Material::PropertyId(emissionColorReferenceTag);
-}
 void SkinSetterModuleMaterial::SetSkinInternal(Skin& skin) {
   InitializeIds();
   if (!target) return;
   target->SetColor(baseColorReferenceTag, skin.GetColor(baseColorType));
   target->SetColor(emissionColorReferenceTag, skin.GetColor(emissionColorType));
-}
-void SkinSetterModuleMaterial::Describe(platform::FieldVisitor& v) {
-  SkinSetterModule::Describe(v);
-  VisitTag(v, "baseColorType", baseColorType);
-  VisitTag(v, "emissionColorType", emissionColorType);
 }
 
 void SkinSetterModuleParticleSystem::SetSkinInternal(Skin& skin) {
@@ -120,10 +111,6 @@ void SkinSetterModuleParticleSystem::Describe(platform::FieldVisitor& v) {
   VisitTag(v, "gradientColorBySpeedType", gradientColorBySpeedType);
 }
 
-void SkinSetterModuleRenderer::InitializeIds() {
-  baseColorId = platform::Material::PropertyId(baseColorReferenceTag);
-  emissionColorId = platform::Material::PropertyId(emissionColorReferenceTag);
-}
 void SkinSetterModuleRenderer::SetSkinInternal(Skin& skin) {
   InitializeIds();
   if (!target) return;
@@ -133,11 +120,6 @@ void SkinSetterModuleRenderer::SetSkinInternal(Skin& skin) {
   if (!own) return;
   if (base) own->SetColor(baseColorReferenceTag, skin.GetColor(baseColorType));
   if (emission) own->SetColor(emissionColorReferenceTag, skin.GetColor(emissionColorType));
-}
-void SkinSetterModuleRenderer::Describe(platform::FieldVisitor& v) {
-  SkinSetterModule::Describe(v);
-  VisitTag(v, "baseColorType", baseColorType);
-  VisitTag(v, "emissionColorType", emissionColorType);
 }
 
 void SkinSetterModuleSpriteGradient::SetSkinInternal(Skin& skin) {

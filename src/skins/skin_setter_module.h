@@ -164,28 +164,42 @@ class SkinSetterModuleLight final : public SkinSetterModule<platform::Light> {
   SkinTag colorType = SkinTag::NotSetColor;
 };
 
-// Writes a material asset; its target must be set in the scene.
-class SkinSetterModuleMaterial final : public SkinSetterModule<platform::Material> {
+// What the material and renderer modules share: a base and an emission
+// colour, each written to the material property its reference tag names.
+template <class TTarget>
+class SkinSetterModuleBaseEmission : public SkinSetterModule<TTarget> {
  public:
   std::string baseColorReferenceTag = platform::Material::BASE_COLOR;
   std::string emissionColorReferenceTag = platform::Material::EMISSION_COLOR;
   int baseColorId = 0;
   int emissionColorId = 0;
 
-  SkinSetterModuleMaterial() { InitializeIds(); }
-  void InitializeIds();
+  SkinSetterModuleBaseEmission() { InitializeIds(); }
+  void InitializeIds() {
+    baseColorId = platform::Material::PropertyId(baseColorReferenceTag);
+    emissionColorId = platform::Material::PropertyId(emissionColorReferenceTag);
+  }
   const SkinTag& BaseColorType() const { return baseColorType; }
-  void SetBaseColorType(const SkinTag& tag) { WriteTag(baseColorType, tag); }
+  void SetBaseColorType(const SkinTag& tag) { this->WriteTag(baseColorType, tag); }
   const SkinTag& EmissionColorType() const { return emissionColorType; }
-  void SetEmissionColorType(const SkinTag& tag) { WriteTag(emissionColorType, tag); }
+  void SetEmissionColorType(const SkinTag& tag) { this->WriteTag(emissionColorType, tag); }
+  void Describe(platform::FieldVisitor& v) override {
+    SkinSetterModule<TTarget>::Describe(v);
+    platform::VisitField(v, "baseColorType", baseColorType);
+    platform::VisitField(v, "emissionColorType", emissionColorType);
+  }
+
+ protected:
+  SkinTag baseColorType = SkinTag::NotSetColor;
+  SkinTag emissionColorType = SkinTag::NotSetColor;
+};
+
+// Writes a material asset; its target must be set in the scene.
+class SkinSetterModuleMaterial final : public SkinSetterModuleBaseEmission<platform::Material> {
+ public:
   // Both colours on every change, with no tag check: a not-set tag writes
   // transparent black.
   void SetSkinInternal(Skin& skin) override;
-  void Describe(platform::FieldVisitor& v) override;
-
- private:
-  SkinTag baseColorType = SkinTag::NotSetColor;
-  SkinTag emissionColorType = SkinTag::NotSetColor;
 };
 
 class SkinSetterModuleParticleSystem final : public SkinSetterModule<platform::ParticleEffect> {
@@ -207,25 +221,9 @@ class SkinSetterModuleParticleSystem final : public SkinSetterModule<platform::P
 };
 
 // Writes the renderer's own material, never the shared one.
-class SkinSetterModuleRenderer final : public SkinSetterModule<platform::Renderer> {
+class SkinSetterModuleRenderer final : public SkinSetterModuleBaseEmission<platform::Renderer> {
  public:
-  std::string baseColorReferenceTag = platform::Material::BASE_COLOR;
-  std::string emissionColorReferenceTag = platform::Material::EMISSION_COLOR;
-  int baseColorId = 0;
-  int emissionColorId = 0;
-
-  SkinSetterModuleRenderer() { InitializeIds(); }
-  void InitializeIds();
-  const SkinTag& BaseColorType() const { return baseColorType; }
-  void SetBaseColorType(const SkinTag& tag) { WriteTag(baseColorType, tag); }
-  const SkinTag& EmissionColorType() const { return emissionColorType; }
-  void SetEmissionColorType(const SkinTag& tag) { WriteTag(emissionColorType, tag); }
   void SetSkinInternal(Skin& skin) override;
-  void Describe(platform::FieldVisitor& v) override;
-
- private:
-  SkinTag baseColorType = SkinTag::NotSetColor;
-  SkinTag emissionColorType = SkinTag::NotSetColor;
 };
 
 // A sprite drawn with the gradient shader: the gradient's first colour key
