@@ -39,9 +39,9 @@
 #include <vector>
 
 #include "bare_bullet.h"
-#include "battle_fixture.h"
 #include "battle/battle_stats.h"
 #include "battle/character_behaviour.h"
+#include "battle_fixture.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -64,7 +64,8 @@ using bench::Seconds;
 
 constexpr float RUN_SPEED = 10.0f;  // force 10 x one unit ahead
 constexpr float FALLEN_Y = -5.0f;
-constexpr float STANDING_Y = 1.5f;  // a character's world scale y (1) + its standing offset (0.5)  // where a character that fell off the track is destroyed
+constexpr float STANDING_Y = 1.5f;  // a character's world scale y (1) + its standing offset (0.5)  // where a character
+                                    // that fell off the track is destroyed
 
 // --- Bare Bullet: the same floor, walls and character bodies
 
@@ -192,7 +193,8 @@ class BareCrowd {
       statics_.push_back(std::make_unique<btRigidBody>(info));
       btRigidBody& body = *statics_.back();
       body.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(at.x, at.y, at.z)));
-      if (box->IsTrigger()) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      if (box->IsTrigger())
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       world_.addRigidBody(&body);
       mirrors_.push_back({platform::Handle<platform::BoxCollider>(const_cast<platform::BoxCollider*>(box)), &body});
     }

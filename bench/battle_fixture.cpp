@@ -35,7 +35,8 @@ namespace {
 
 int CountColliders(const platform::SceneObject& o) {
   int n = o.GetComponent<platform::Collider>() ? 1 : 0;
-  for (std::size_t i = 0; i < o.GetTransform().ChildCount(); ++i) n += CountColliders(o.GetTransform().Child(i).Owner());
+  for (std::size_t i = 0; i < o.GetTransform().ChildCount(); ++i)
+    n += CountColliders(o.GetTransform().Child(i).Owner());
   return n;
 }
 
@@ -162,9 +163,7 @@ std::string Battle::LevelName() const {
 }
 
 float Battle::PlayerZ() const { return level_->playerFlag ? level_->playerFlag->GetTransform().Position().z : 0; }
-const platform::SceneObject* Battle::Log() const {
-  return level_ && level_->log ? &level_->log->Owner() : nullptr;
-}
+const platform::SceneObject* Battle::Log() const { return level_ && level_->log ? &level_->log->Owner() : nullptr; }
 
 float Battle::BotsZ() const { return level_->botsFlag ? level_->botsFlag->GetTransform().Position().z : 44; }
 

@@ -7,11 +7,10 @@
 #endif
 
 #include <chrono>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "app/game_session.h"
 

@@ -184,7 +184,12 @@ void BM_EngineOverBareBullet(benchmark::State& state) {
   state.counters["ratio"] = bareTime > 0 ? engineTime / bareTime : 0;
 }
 
-BENCHMARK(BM_EngineOverBareBullet)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_EngineOverBareBullet)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
 }  // namespace

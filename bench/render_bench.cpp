@@ -22,8 +22,8 @@
 
 #include "battle_fixture.h"
 #include "platform/log.h"
-#include "platform/window/game_window.h"
 #include "platform/scene/world.h"
+#include "platform/window/game_window.h"
 #include "support/xvfb.h"
 
 namespace {

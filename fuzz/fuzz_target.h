@@ -41,8 +41,7 @@ struct Registrar {
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition) \
-  ((condition) ? static_cast<void>(0) : ::fuzz::Fail(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition) ((condition) ? static_cast<void>(0) : ::fuzz::Fail(#condition, __FILE__, __LINE__))
 
 #define LOGJAM_FUZZ_TARGET(NAME)                                                        \
   static void LogjamFuzz_##NAME(const std::uint8_t* data, std::size_t size);            \

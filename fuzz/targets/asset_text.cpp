@@ -6,8 +6,8 @@
 #include "fuzz_support.h"
 #include "fuzz_target.h"
 #include "platform/assets/asset_database.h"
-#include "platform/formats/json_text.h"
 #include "platform/assets/scene_file.h"
+#include "platform/formats/json_text.h"
 
 LOGJAM_FUZZ_TARGET(asset_text) {
   using platform::Json;

@@ -1,10 +1,11 @@
 // fuzz-seeds: fuzz/seeds/command_line
 // The command line: arguments separated by NUL bytes. Whatever is given is
 // either refused with a message or gives options that hold together.
+#include "app/command_line.h"
+
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "fuzz_support.h"
 #include "fuzz_target.h"
 

@@ -1,9 +1,10 @@
 // fuzz-seeds: assets/**/*.json
 // The JSON text reader every data file goes through, and its limits: what it
 // accepts prints and reads back as the same value.
+#include "platform/formats/json_text.h"
+
 #include "fuzz_support.h"
 #include "fuzz_target.h"
-#include "platform/formats/json_text.h"
 
 LOGJAM_FUZZ_TARGET(json_text) {
   using platform::Json;

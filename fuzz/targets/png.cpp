@@ -13,7 +13,8 @@ LOGJAM_FUZZ_TARGET(png) {
   if (platform::PictureAsset* picture = assets.LoadPicture("fuzz.png", &error)) {
     const platform::Picture& p = picture->picture;
     FUZZ_CHECK(p.width > 0 && p.height > 0);
-    FUZZ_CHECK(p.width <= platform::AssetDatabase::MAX_PICTURE_SIDE && p.height <= platform::AssetDatabase::MAX_PICTURE_SIDE);
+    FUZZ_CHECK(p.width <= platform::AssetDatabase::MAX_PICTURE_SIDE &&
+               p.height <= platform::AssetDatabase::MAX_PICTURE_SIDE);
     FUZZ_CHECK(p.rgba.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
   } else {
     FUZZ_CHECK(!error.empty());

@@ -31,9 +31,9 @@
 namespace app {
 namespace {
 
-using platform::SceneObject;
 using Hypercasual::Core::LevelCatalogue;
 using Hypercasual::Core::LevelProvider;
+using platform::SceneObject;
 
 class Contract {
  public:
@@ -44,7 +44,8 @@ class Contract {
     std::string error;
     const SceneObject* scene = assets_.LoadSceneObjects(scenePath, &error);
     if (!scene) {
-      Add(error.rfind("no asset ", 0) == 0 ? assets_.FileName(scenePath) + ": the game's main scene is missing" : error);
+      Add(error.rfind("no asset ", 0) == 0 ? assets_.FileName(scenePath) + ": the game's main scene is missing"
+                                           : error);
       return messages_;
     }
     scene_ = scene;

@@ -24,8 +24,8 @@
 #include <string>
 
 #include "app/player_profile.h"
-#include "platform/scene/component.h"
 #include "platform/input/scripted_finger.h"
+#include "platform/scene/component.h"
 #include "platform/window/ad_overlay.h"
 
 class LevelBehaviour;

@@ -17,7 +17,7 @@ struct BattleView {
   };
   float logX = 0;
   float logZ = 0;
-  float spawnZ = 0;  // the player's spawn point
+  float spawnZ = 0;                // the player's spawn point
   std::vector<float> botsNearLog;  // x of the bots close to the log
   std::vector<Hole> holes;
 

@@ -116,9 +116,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--scene") {
       if (!value(o.sceneName)) return result;
       if (!IsSceneName(o.sceneName)) {
-        result.error = "--scene expects a scene name (letters, digits, _ and -), as in \"example\" for "
-                       "assets/scenes/example.scene.json; got \"" +
-                       o.sceneName + "\"";
+        result.error =
+            "--scene expects a scene name (letters, digits, _ and -), as in \"example\" for "
+            "assets/scenes/example.scene.json; got \"" +
+            o.sceneName + "\"";
         return result;
       }
     } else if (arg == "--screenshot") {

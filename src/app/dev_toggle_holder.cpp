@@ -5,8 +5,8 @@
 #include "devtools/stats_overlay_activation_panel.h"
 #include "platform/log.h"
 #include "platform/scene/time.h"
-#include "platform/ui/layout_rect.h"
 #include "platform/scene/world.h"
+#include "platform/ui/layout_rect.h"
 
 namespace app {
 namespace {

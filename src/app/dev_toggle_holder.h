@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/input/scripted_finger.h"
+#include "platform/scene/component.h"
 
 namespace app {
 

@@ -218,7 +218,8 @@ int RunWindowed(const Options& options, const Report& report) {
   platform::GameWindow window;
   if (!window.Open(platform::WindowSettings{}, error)) {
     if (error.rfind(platform::NO_DISPLAY_ERROR, 0) == 0) {
-      platform::Log::Error(error + ". Play without a window with --headless (the built-in player plays), or "
+      platform::Log::Error(error +
+                           ". Play without a window with --headless (the built-in player plays), or "
                            "start a display first (for instance xvfb-run -a logjam ...).");
     } else {
       platform::Log::Error("cannot open the window: " + error);

@@ -4,6 +4,7 @@
 #include "battle/bot_behaviour.h"
 #include "battle/character_behaviour.h"
 #include "battle/character_ik_controller.h"
+#include "battle/game_audio_controller.h"
 #include "battle/game_controller.h"
 #include "battle/level_behaviour.h"
 #include "battle/log_behaviour.h"
@@ -29,7 +30,6 @@
 #include "feedback/audio_manager.h"
 #include "feedback/audio_mute_toggle.h"
 #include "feedback/audio_pack.h"
-#include "battle/game_audio_controller.h"
 #include "feedback/camera_impulse_controller.h"
 #include "feedback/effects_manager.h"
 #include "feedback/haptic_manager.h"
@@ -50,13 +50,13 @@
 #include "generation/mosaic_object_generator.h"
 #include "generation/template_bounded_field_instantiator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/render/camera_impulse.h"
 #include "platform/overlay/log_console_manager.h"
 #include "platform/overlay/stats_overlay_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_impulse.h"
 #include "platform/render/environment.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -150,7 +150,8 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<gen::EndlessGenerationManagerModifier>("EndlessGenerationManagerModifier");
     TypeRegistry::RegisterComponent<gen::ObjectGenerationManagerModifier>("ObjectGenerationManagerModifier");
     TypeRegistry::RegisterComponent<gen::StartObjectGenerationManagerModifier>("StartObjectGenerationManagerModifier");
-    TypeRegistry::RegisterComponent<gen::FinishObjectGenerationManagerModifier>("FinishObjectGenerationManagerModifier");
+    TypeRegistry::RegisterComponent<gen::FinishObjectGenerationManagerModifier>(
+        "FinishObjectGenerationManagerModifier");
     TypeRegistry::RegisterComponent<gen::CountBasedCollectorModifier>("CountBasedCollectorModifier");
     TypeRegistry::RegisterComponent<gen::DistanceBasedCollectorModifier>("DistanceBasedCollectorModifier");
     TypeRegistry::RegisterComponent<gen::MosaicObjectGenerator>("MosaicObjectGenerator");

@@ -8,8 +8,8 @@
 #include "core/level_manager.h"
 #include "feedback/pop_up_manager.h"
 #include "feedback/reward_machine.h"
-#include "platform/tween/tweens.h"
 #include "platform/scene/world.h"
+#include "platform/tween/tweens.h"
 
 namespace {
 

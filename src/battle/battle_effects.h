@@ -29,8 +29,8 @@ class BattleEffects : public platform::Component {
   Hypercasual::Effects::EffectsManager::ConfettiType confettiType =
       Hypercasual::Effects::EffectsManager::ConfettiType::Confetti_1;
   platform::Handle<platform::ui::Label> coinCounterText;  // the win screen's coin count; optional
-  float coinCountDelay = 0.6f;     // seconds from the win until the count starts to rise
-  float coinCountDuration = 0.9f;  // seconds the count takes to rise
+  float coinCountDelay = 0.6f;                            // seconds from the win until the count starts to rise
+  float coinCountDuration = 0.9f;                         // seconds the count takes to rise
 
   // Coins won in this run (not kept across launches).
   int Coins() const { return coins; }

@@ -14,7 +14,7 @@ struct BattleStats {
   int botCharacters = 0;
   int merges = 0;
   int splits = 0;
-  int falls = 0;  // characters that fell through a hole
+  int falls = 0;         // characters that fell through a hole
   int logPushes = 0;     // characters that began pushing the log
   int obstacleHits = 0;  // running characters struck by a sliding or spinning bar
 

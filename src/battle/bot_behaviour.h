@@ -15,7 +15,7 @@ class BotBehaviour : public platform::Component, public CharacterCounter {
   // Authored in the level template.
   platform::Handle<platform::SceneObject> botTemplate;
   platform::Handle<platform::SceneObject> spawnPointBot;  // moved to each new spawn position
-  float spawnFrequency = 1;  // mean seconds between two bots, > 0
+  float spawnFrequency = 1;                               // mean seconds between two bots, > 0
 
   // Longest random wait between the level start and the first spawning frame, seconds.
   static constexpr float MAX_START_DELAY = 1.5f;
@@ -45,8 +45,8 @@ class BotBehaviour : public platform::Component, public CharacterCounter {
   bool inGame = false;
   int maxBots = 20;  // spawning goes on while at most this many live
   int bots = 0;
-  float maxX = 9.5f;  // spawn positions lie within x in [-maxX, maxX]
-  float botTime = 0;  // the spawn clock: a bot comes when it reaches spawnFrequency
+  float maxX = 9.5f;                 // spawn positions lie within x in [-maxX, maxX]
+  float botTime = 0;                 // the spawn clock: a bot comes when it reaches spawnFrequency
   glm::vec3 botRotation{0, 180, 0};  // Euler degrees of every new bot: they face -z
   // Game seconds left of the start delay; below 0: none running. Counted in
   // physics steps like the spawn clock, so that bots start on the same step

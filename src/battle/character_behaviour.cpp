@@ -12,8 +12,8 @@
 #include "platform/physics/collision.h"
 #include "platform/random.h"
 #include "platform/scene/time.h"
-#include "platform/tween/tweens.h"
 #include "platform/scene/world.h"
+#include "platform/tween/tweens.h"
 
 namespace {
 

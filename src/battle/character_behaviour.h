@@ -33,13 +33,13 @@ class CharacterBehaviour : public platform::Component {
   platform::Handle<platform::Animator> character;
   platform::Handle<platform::SceneObject> characterTemplate;  // same side; what a split creates
   platform::Handle<CharacterIkController> ikController;
-  platform::Handle<platform::SkinnedMeshRenderer> _renderer;  // wears the side's colour
+  platform::Handle<platform::SkinnedMeshRenderer> _renderer;    // wears the side's colour
   platform::Handle<platform::ParticleEffect> disconnectEffect;  // split and spike death; optional
-  float force = 10;              // speed factor, 1/s; changed by merges and splits
-  float minScale = 1.2f;         // lower bound of each scale axis after a merge or split
-  float maxScale = 2.7f;         // upper bound of the same
-  float scaleMultiplier = 1.1f;  // growth of one merge
-  float forceMultiplier = 0.4f;  // force added by a merge, taken by a split
+  float force = 10;                                             // speed factor, 1/s; changed by merges and splits
+  float minScale = 1.2f;                                        // lower bound of each scale axis after a merge or split
+  float maxScale = 2.7f;                                        // upper bound of the same
+  float scaleMultiplier = 1.1f;                                 // growth of one merge
+  float forceMultiplier = 0.4f;                                 // force added by a merge, taken by a split
   std::string holeTag = "Hole";
   std::string spikeTag = "Spike";
   bool isBot = false;  // the bots' side; their front is toward -z
@@ -102,7 +102,7 @@ class CharacterBehaviour : public platform::Component {
     platform::Handle<CharacterCounter> countedBy;  // the counter this character has added itself to
     platform::Handle<platform::Rigidbody> body;
     platform::Handle<platform::Collider> collider;
-    int mergeCount = 1;    // merge generation: +1 per merge, -1 per split
+    int mergeCount = 1;     // merge generation: +1 per merge, -1 per split
     bool isActive = false;  // running: velocity driven, height kept
     // It ran and stopped (a hole, the level's end): out of the battle, it
     // takes no part in spikes and splits, even where a sunken spike zone
@@ -140,18 +140,18 @@ class CharacterBehaviour : public platform::Component {
 
   // Fixed values.
   glm::vec3 punchScale{0.5f, 0.5f, 0.5f};  // strength of the merge punch
-  float maxDisconnectX = 8.5f;  // beyond this |x| a split leaves the character where it is
-  float xOffset1 = 1;           // sideways step of both pieces
-  float xOffset2 = 1.5f;        // sideways step of the new piece near the edge
-  float tweenerTime = 0.2f;     // seconds of scale tweens and of the punch
-  float splitMoveTime = 0.3f;   // seconds of the sideways step
-  float guardTime = 1;          // seconds of the merge guard
-  float minY = -5;              // destroyed below this height
-  float yOffset = 0.5f;         // standing height = world scale y + this
-  float bigScale = 2;           // from this scale x on: the big-scale material
-  float startScale = 1.5f;      // from this scale x on: hands on the log while pushing
-  int maxMergeCount = 5;        // above this merge count absorbs nobody
-  float yCheck = 0.1f;          // seconds between both-ways height checks
+  float maxDisconnectX = 8.5f;             // beyond this |x| a split leaves the character where it is
+  float xOffset1 = 1;                      // sideways step of both pieces
+  float xOffset2 = 1.5f;                   // sideways step of the new piece near the edge
+  float tweenerTime = 0.2f;                // seconds of scale tweens and of the punch
+  float splitMoveTime = 0.3f;              // seconds of the sideways step
+  float guardTime = 1;                     // seconds of the merge guard
+  float minY = -5;                         // destroyed below this height
+  float yOffset = 0.5f;                    // standing height = world scale y + this
+  float bigScale = 2;                      // from this scale x on: the big-scale material
+  float startScale = 1.5f;                 // from this scale x on: hands on the log while pushing
+  int maxMergeCount = 5;                   // above this merge count absorbs nobody
+  float yCheck = 0.1f;                     // seconds between both-ways height checks
   int animatorPush = platform::Animator::StringToHash("Push");
   int animatorRun = platform::Animator::StringToHash("Run");
   int animatorWinOptions[4] = {

@@ -1,7 +1,6 @@
 #include "battle/character_ik_controller.h"
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 namespace {

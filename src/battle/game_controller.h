@@ -12,15 +12,15 @@
 class GameController : public Hypercasual::Core::SceneSingleton<GameController> {
  public:
   // Authored in the scene.
-  platform::Handle<platform::ui::Label> botsCount;     // living bots
-  platform::Handle<platform::ui::Label> playersCount;  // living player characters
+  platform::Handle<platform::ui::Label> botsCount;      // living bots
+  platform::Handle<platform::ui::Label> playersCount;   // living player characters
   platform::Handle<platform::Material> orangeMaterial;  // characters and flags, orange set
   platform::Handle<platform::Material> blueMaterial;    // characters and flags, blue set
   platform::Handle<platform::Material> orangeStartZoneMaterial;
   platform::Handle<platform::Material> blueStartZoneMaterial;
   platform::Handle<platform::Material> bigScale1Material;  // big characters, orange set
   platform::Handle<platform::Material> bigScale2Material;  // big characters, blue set
-  int colorChangeOffset = 3;  // completed levels between two changes of sides, 1 or more
+  int colorChangeOffset = 3;                               // completed levels between two changes of sides, 1 or more
 
   platform::Material* GetCurrentPlayerMaterial() const { return currentPlayerMaterial.Get(); }
   platform::Material* GetCurrentBotMaterial() const { return currentBotMaterial.Get(); }

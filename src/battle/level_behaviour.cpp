@@ -65,8 +65,7 @@ void LevelBehaviour::OnDisabled() {
 
 void LevelBehaviour::OnFirstFrame() {
   if (playerFlag && botsFlag) {
-    distanceBetweenFlags =
-        glm::distance(playerFlag->GetTransform().Position(), botsFlag->GetTransform().Position());
+    distanceBetweenFlags = glm::distance(playerFlag->GetTransform().Position(), botsFlag->GetTransform().Position());
   }
   if (distanceBetweenFlags <= 0) {
     platform::Log::Warning("the two finish flags are missing or in one place; the level progress stays at 0.5",

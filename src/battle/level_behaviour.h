@@ -5,9 +5,8 @@
 // progress.
 #pragma once
 
-#include <optional>
-
 #include <glm/vec2.hpp>
+#include <optional>
 
 #include "battle/character_counter.h"
 #include "battle/log_behaviour.h"
@@ -75,7 +74,7 @@ class LevelBehaviour : public platform::Component, public CharacterCounter {
   static constexpr float TIMER_SLACK = 1e-4f;
 
   float distanceBetweenFlags = 0;
-  float time = 0;  // seconds since the last character (or since the first touch)
+  float time = 0;     // seconds since the last character (or since the first touch)
   float maxX = 9.5f;  // the spawn point stays within x in [-maxX, maxX]
   bool isSpawning = false;
   bool inGame = false;

@@ -29,7 +29,8 @@ void MoveLogBehaviour::OnDisabled() {
 
 void MoveLogBehaviour::MoveBarY(float y, bool allowSlidingWhenDone) {
   if (!log) return;
-  platform::Tween& tween = logTweener.Start(platform::Tweens::MoveY(log->GetTransform(), y, topDownSpeed).SetUpdateInPhysicsSteps());
+  platform::Tween& tween =
+      logTweener.Start(platform::Tweens::MoveY(log->GetTransform(), y, topDownSpeed).SetUpdateInPhysicsSteps());
   if (!allowSlidingWhenDone) return;
   platform::Handle<MoveLogBehaviour> self = this;
   tween.OnComplete([self] {

@@ -14,9 +14,9 @@ class MoveLogBehaviour : public platform::Component {
   platform::Handle<platform::SceneObject> endPoint;    // only its world x is used
   platform::Handle<platform::SceneObject> startPoint;  // only its world x is used
   platform::Handle<platform::SceneObject> log;         // the sliding bar
-  float speed = 0.8f;         // seconds of one slide
-  float waitTime = 2.5f;      // seconds of the pause before each slide
-  float topDownSpeed = 0.2f;  // seconds of a rise or a sink
+  float speed = 0.8f;                                  // seconds of one slide
+  float waitTime = 2.5f;                               // seconds of the pause before each slide
+  float topDownSpeed = 0.2f;                           // seconds of a rise or a sink
 
   float CurrNeedX() const { return currNeedX; }
   bool CanMoveLeftRight() const { return canMoveLeftRight; }

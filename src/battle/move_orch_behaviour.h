@@ -11,7 +11,7 @@ class MoveOrchBehaviour : public platform::Component {
   platform::Handle<platform::SceneObject> body;
   platform::Handle<platform::SceneObject> startPos;  // only its world x is used
   platform::Handle<platform::SceneObject> endPos;    // only its world x is used
-  float time = 3;  // seconds of one leg
+  float time = 3;                                    // seconds of one leg
 
   void Describe(platform::FieldVisitor& visitor) override;
 

@@ -27,7 +27,8 @@ void RotationLogBehaviour::OnDisabled() {
 
 void RotationLogBehaviour::MoveBarY(float y, bool allowRotationWhenDone) {
   if (!rotationLog) return;
-  platform::Tween& tween = tweener.Start(platform::Tweens::MoveY(rotationLog->GetTransform(), y, topDownSpeed).SetUpdateInPhysicsSteps());
+  platform::Tween& tween =
+      tweener.Start(platform::Tweens::MoveY(rotationLog->GetTransform(), y, topDownSpeed).SetUpdateInPhysicsSteps());
   if (!allowRotationWhenDone) return;
   platform::Handle<RotationLogBehaviour> self = this;
   tween.OnComplete([self] {

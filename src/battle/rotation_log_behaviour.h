@@ -2,9 +2,8 @@
 // log's way while the log is over it and stops for good at the level's end.
 #pragma once
 
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "battle/tween_slot.h"
 #include "platform/scene/scene_object.h"

@@ -13,8 +13,8 @@ class SpikeBehaviour : public platform::Component {
  public:
   // Authored in the level template.
   platform::Handle<platform::SceneObject> spike;  // the moving spikes
-  float waitTime = 2;    // seconds of the pause before each move (the first pause is 0)
-  float speed = 0.25f;   // seconds of one move
+  float waitTime = 2;                             // seconds of the pause before each move (the first pause is 0)
+  float speed = 0.25f;                            // seconds of one move
 
   float CurrNeedY() const { return currNeedY; }
   bool CanMoveTopDown() const { return canMoveTopDown; }

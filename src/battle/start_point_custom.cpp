@@ -5,7 +5,9 @@
 namespace {
 
 // To two decimals, halves to even (the current rounding mode's default).
-float RoundTwoDecimals(float value) { return static_cast<float>(std::nearbyint(static_cast<double>(value) * 100.0) / 100.0); }
+float RoundTwoDecimals(float value) {
+  return static_cast<float>(std::nearbyint(static_cast<double>(value) * 100.0) / 100.0);
+}
 
 }  // namespace
 

@@ -11,8 +11,8 @@ class StartPointCustom : public platform::Component {
   // Authored in the level template.
   platform::Handle<platform::SceneObject> startPoint;
   platform::Handle<platform::SceneObject> endPoint;
-  platform::Handle<platform::SceneObject> log;       // the sliding bar
-  platform::Handle<platform::SceneObject> moveZone;  // the strip that marks the slide
+  platform::Handle<platform::SceneObject> log;             // the sliding bar
+  platform::Handle<platform::SceneObject> moveZone;        // the strip that marks the slide
   platform::Handle<platform::BoxCollider> parentCollider;  // the obstacle's trigger box
 
   // Extra length of the strip beyond the slide, world units.

@@ -1,7 +1,7 @@
 #include "core/input_panel.h"
 
-#include "platform/input/input.h"
 #include "platform/device/screen.h"
+#include "platform/input/input.h"
 
 namespace Hypercasual::Core {
 

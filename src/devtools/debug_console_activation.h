@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "platform/scene/component.h"
 #include "platform/overlay/log_console_manager.h"
+#include "platform/scene/component.h"
 #include "platform/scene/routine.h"
 #include "platform/ui/pointer.h"
 

@@ -5,21 +5,20 @@
 // enabled CameraImpulseController. Confetti it makes itself.
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-
 #include "core/scene_singleton.h"
 #include "feedback/pop_up_space.h"
 #include "feedback/reward_machine.h"
 #include "feedback/text_pop_up.h"
-#include "platform/tween/animation_curve.h"
 #include "platform/event.h"
 #include "platform/log.h"
+#include "platform/tween/animation_curve.h"
 
 namespace Hypercasual::Effects {
 

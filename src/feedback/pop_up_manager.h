@@ -2,10 +2,9 @@
 // the interface, or over a world point seen through the active camera.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/vec3.hpp>
 
 #include "core/scene_singleton.h"
 #include "feedback/pop_up_space.h"

@@ -1,12 +1,11 @@
 #include "feedback/reward_machine.h"
 
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "platform/random.h"
-#include "platform/tween/tweens.h"
 #include "platform/scene/world.h"
+#include "platform/tween/tweens.h"
 
 namespace Hypercasual::Effects {
 namespace {
@@ -73,11 +72,14 @@ void RewardMachine::ShowRewardBurst(PopUpSpace space, const RewardEntityComponen
     glm::vec2 scatter = rect->AnchoredPosition() + RandomInsideUnitCircle() * s->BurstRadiusMultiplier.GetRandom();
     platform::SceneObject* self = &copy;
     // The tweens target the rectangle: they and their callbacks end with the entity.
-    platform::Tweens::AnchoredMove(*rect, scatter, s->TimeToScatterPoint.GetRandom()).OnComplete([rect, final, s, self] {
-      platform::Tweens::AnchoredMove(*rect, final, s->TimeToFinalPoint.GetRandom()).OnComplete([s, self] {
-        platform::Tweens::DelayedCall(s->DisableAfterSeconds, [self] { platform::Destroy(*self); }).SetTarget(*self);
-      });
-    });
+    platform::Tweens::AnchoredMove(*rect, scatter, s->TimeToScatterPoint.GetRandom())
+        .OnComplete([rect, final, s, self] {
+          platform::Tweens::AnchoredMove(*rect, final, s->TimeToFinalPoint.GetRandom()).OnComplete([s, self] {
+            platform::Tweens::DelayedCall(s->DisableAfterSeconds, [self] {
+              platform::Destroy(*self);
+            }).SetTarget(*self);
+          });
+        });
   }
 }
 

@@ -2,9 +2,8 @@
 // to a target on the screen, each removing itself after it lands.
 #pragma once
 
-#include <optional>
-
 #include <glm/vec2.hpp>
+#include <optional>
 
 #include "core/scene_singleton.h"
 #include "feedback/pop_up_space.h"
@@ -17,7 +16,7 @@ namespace Hypercasual::Effects {
 // How one reward entity flies; each entity draws its own values from the ranges.
 class RewardEntitySettings final : public platform::DataAsset {
  public:
-  RangeFloat BurstRadiusMultiplier{120, 220};  // scatter distance, units of the container
+  RangeFloat BurstRadiusMultiplier{120, 220};   // scatter distance, units of the container
   RangeFloat TimeToScatterPoint{0.25f, 0.45f};  // seconds
   RangeFloat TimeToFinalPoint{0.5f, 0.9f};      // seconds
   float DisableAfterSeconds = 2;                // seconds at the destination before removal
@@ -28,8 +27,8 @@ class RewardEntitySettings final : public platform::DataAsset {
 // On the reward entity template.
 class RewardEntityComponents : public platform::Component {
  public:
-  platform::Handle<platform::ui::LayoutRect> _rect;   // the entity's rectangle; none: the one on its object
-  platform::Handle<RewardEntitySettings> _settings;   // none: the defaults
+  platform::Handle<platform::ui::LayoutRect> _rect;  // the entity's rectangle; none: the one on its object
+  platform::Handle<RewardEntitySettings> _settings;  // none: the defaults
 
   platform::ui::LayoutRect* Rect() const;
   const RewardEntitySettings& Settings() const;

@@ -2,8 +2,8 @@
 
 #include "feedback/effects_manager.h"
 #include "platform/scene/time.h"
-#include "platform/tween/tweens.h"
 #include "platform/scene/world.h"
+#include "platform/tween/tweens.h"
 
 namespace Hypercasual::Effects {
 

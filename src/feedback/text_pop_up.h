@@ -6,9 +6,9 @@
 #include <glm/vec3.hpp>
 #include <string>
 
-#include "platform/scene/data_asset.h"
 #include "platform/color.h"
 #include "platform/scene/component.h"
+#include "platform/scene/data_asset.h"
 #include "platform/scene/routine.h"
 #include "platform/ui/label.h"
 
@@ -21,15 +21,15 @@ class TextPopUpSettings final : public platform::DataAsset {
 
   glm::vec3 _localOffset{0, 0, 0};  // added to the local position when shown, local units
   bool applyMoveUp = true;
-  float UpDistance = 500;      // local units
-  float MoveUpDuration = 2;    // seconds
+  float UpDistance = 500;    // local units
+  float MoveUpDuration = 2;  // seconds
   ScaleType scaleType = ScaleType::Punch;
   float PunchScaleFactor = 0.1f;   // the punch is (1, 1, 1) x this
   float LinearScaleFactor = 1.5f;  // uniform scale the linear animation ends at
   float ScaleDuration = 1;         // seconds, either animation
   int PunchVibrationsCount = 6;
   bool applyFade = true;
-  float FadeDuration = 2.25f;       // seconds
+  float FadeDuration = 2.25f;        // seconds
   float DestroyAfterSeconds = 2.5f;  // lifetime, seconds
 
   void Describe(platform::FieldVisitor& v) override;

@@ -58,6 +58,8 @@ SceneObjectHandle DefaultCollector::LastCollectedEntity() const {
   return collection.empty() ? SceneObjectHandle() : collection.back();
 }
 
-void DefaultCollector::Describe(platform::FieldVisitor& visitor) { platform::VisitField(visitor, "collection", collection); }
+void DefaultCollector::Describe(platform::FieldVisitor& visitor) {
+  platform::VisitField(visitor, "collection", collection);
+}
 
 }  // namespace Hypercasual::Core

@@ -1,7 +1,6 @@
 #include "generation/collector_modifier.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "core/target_manager.h"

@@ -33,14 +33,15 @@ class DefaultPositioner final : public IPositioner<DefaultPositionerData, Defaul
   void Initialize(DefaultGenerator& generator) override { (void)generator; }
 };
 
-class DefaultGenerator final
-    : public Generator<DefaultGenerator, DefaultCollector, DefaultPositioner, DefaultPositioner::Data, SceneObjectHandle> {
+class DefaultGenerator final : public Generator<DefaultGenerator, DefaultCollector, DefaultPositioner,
+                                                DefaultPositioner::Data, SceneObjectHandle> {
  public:
   using DefaultPositioner = Hypercasual::Core::DefaultPositioner;
 
   DefaultGenerator() = default;
   // Keeps the authored root only; a copy makes its own root and markers.
-  DefaultGenerator(const DefaultGenerator& other) : Generator(other), _root(other.createdRoot ? nullptr : other._root) {}
+  DefaultGenerator(const DefaultGenerator& other)
+      : Generator(other), _root(other.createdRoot ? nullptr : other._root) {}
 
   // The current end point: the last piece's ending marker, or the spare
   // marker once that is gone.

@@ -1,10 +1,9 @@
 #include "generation/double_point_interval.h"
 
 #include <cctype>
+#include <glm/geometric.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/geometric.hpp>
 
 #include "platform/log.h"
 
@@ -63,9 +62,9 @@ DoublePointInterval IntervalOf(platform::SceneObject& object) {
   if (auto* stated = object.GetComponent<DoublePointIntervalComponent>()) {
     const DoublePointInterval& interval = stated->Interval();
     if (interval.Complete()) return interval;
-    platform::Log::Warning(object.Path() +
-                               ": DoublePointIntervalComponent does not state all three points; placing by marker names",
-                           &object);
+    platform::Log::Warning(
+        object.Path() + ": DoublePointIntervalComponent does not state all three points; placing by marker names",
+        &object);
   }
   return DoublePointInterval(object);
 }

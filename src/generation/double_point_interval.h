@@ -3,9 +3,8 @@
 // marker, and the ending marker where the next piece attaches.
 #pragma once
 
-#include <optional>
-
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "generation/generation_interfaces.h"
 #include "platform/scene/component.h"

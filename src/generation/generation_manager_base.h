@@ -10,16 +10,17 @@
 #include "core/coroutine_processors_collection.h"
 #include "generation/collector.h"
 #include "generation/generation_interfaces.h"
-#include "platform/scene/component.h"
 #include "platform/event.h"
 #include "platform/log.h"
+#include "platform/scene/component.h"
 
 template <class TSelf, class TProvider, class TGenerator, class TGenerationData, class TGenerationResult>
 class GenerationManagerBase : public platform::Component, public Hypercasual::Core::IGenerationManager {
   static_assert(std::is_base_of_v<Hypercasual::Core::IProvider<TGenerationData>, TProvider>,
                 "TProvider provides TGenerationData");
-  static_assert(std::is_base_of_v<Hypercasual::Core::ICollectingGenerator<TGenerationResult, TGenerationData>, TGenerator>,
-                "TGenerator makes TGenerationResult from TGenerationData");
+  static_assert(
+      std::is_base_of_v<Hypercasual::Core::ICollectingGenerator<TGenerationResult, TGenerationData>, TGenerator>,
+      "TGenerator makes TGenerationResult from TGenerationData");
 
  public:
   using DataObject = typename Hypercasual::Core::HandleTarget<TGenerationData>::Type;
@@ -77,7 +78,8 @@ class GenerationManagerBase : public platform::Component, public Hypercasual::Co
   virtual TGenerationResult InlineGenerate(platform::Object* object) {
     auto* input = dynamic_cast<DataObject*>(object);
     if (object && !input) {
-      throw std::invalid_argument("Generate: " + object->DebugName() + " is not an input this manager can generate from");
+      throw std::invalid_argument("Generate: " + object->DebugName() +
+                                  " is not an input this manager can generate from");
     }
     if (!ReadyToGenerate(false)) return {};
     return generator->Generate(TGenerationData(input));

@@ -1,7 +1,6 @@
 #include "generation/generation_manager_modifier.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "core/target_manager.h"
@@ -99,8 +98,9 @@ void EndlessGenerationManagerModifier::OnFrame() {
     glm::vec3 next = generationManager->EndPoint().Position();
     if (next == end) {
       if (!reportedStall) {
-        platform::Log::Warning(Owner().Path() + ": a generation did not move the end point; endless generation "
-                                                "waits for the next frame",
+        platform::Log::Warning(Owner().Path() +
+                                   ": a generation did not move the end point; endless generation "
+                                   "waits for the next frame",
                                this);
         reportedStall = true;
       }

@@ -51,9 +51,7 @@ class Generator<TSelf, TCollector, TPositioner, TPositionerData, TOutValue, TInV
   }
 
  protected:
-  Generator() {
-    static_assert(std::is_base_of_v<Generator, TSelf>, "TSelf derives from this generator");
-  }
+  Generator() { static_assert(std::is_base_of_v<Generator, TSelf>, "TSelf derives from this generator"); }
   Generator(const Generator&) = default;
 
   // Receives every generated object; set in the authoring tools.

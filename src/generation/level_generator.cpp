@@ -44,7 +44,8 @@ SceneObjectHandle LevelGenerator::Generate(SceneObjectHandle entity, int level) 
   // would otherwise keep an entry for every level ever built.
   for (auto it = level_generatedEntity_relations.begin(); it != level_generatedEntity_relations.end();) {
     const auto& list = it->second;
-    bool gone = !list.empty() && std::none_of(list.begin(), list.end(), [](const SceneObjectHandle& h) { return bool(h); });
+    bool gone =
+        !list.empty() && std::none_of(list.begin(), list.end(), [](const SceneObjectHandle& h) { return bool(h); });
     it = gone ? level_generatedEntity_relations.erase(it) : std::next(it);
   }
   level_generatedEntity_relations[level].emplace_back(&copy);

@@ -3,11 +3,10 @@
 // previous level ended.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <map>
 #include <optional>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "generation/collector.h"
 #include "generation/double_point_interval.h"

@@ -10,8 +10,8 @@
 
 #include "generation/provider.h"
 #include "generation/special_piece.h"
-#include "platform/scene/data_asset.h"
 #include "platform/random.h"
+#include "platform/scene/data_asset.h"
 
 namespace Hypercasual::Core {
 

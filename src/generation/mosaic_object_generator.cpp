@@ -41,7 +41,8 @@ void MosaicObjectGenerator::Generate() {
 
   for (int r = 0; r < picture.height; ++r) {
     // Pictures keep their rows from the top.
-    const std::uint8_t* row = picture.rgba.data() + static_cast<std::size_t>(picture.height - 1 - r) * picture.width * 4;
+    const std::uint8_t* row =
+        picture.rgba.data() + static_cast<std::size_t>(picture.height - 1 - r) * picture.width * 4;
     for (int c = 0; c < picture.width; ++c) {
       const std::uint8_t* px = row + static_cast<std::size_t>(c) * 4;
       if (px[3] == 0) continue;

@@ -3,9 +3,8 @@
 // pixel's colour so that a listener can paint it.
 #pragma once
 
-#include <memory>
-
 #include <glm/ext/vector_uint4_sized.hpp>
+#include <memory>
 
 #include "generation/collector.h"
 #include "generation/generator.h"

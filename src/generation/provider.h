@@ -11,9 +11,9 @@
 
 #include "generation/generation_interfaces.h"
 #include "generation/role_field.h"
+#include "platform/not_implemented.h"
 #include "platform/scene/component.h"
 #include "platform/scene/data_asset.h"
-#include "platform/not_implemented.h"
 
 namespace Hypercasual::Core {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "generation/generation_interfaces.h"
-#include "platform/scene/fields.h"
 #include "platform/random.h"
+#include "platform/scene/fields.h"
 
 namespace Hypercasual::Core {
 

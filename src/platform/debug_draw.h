@@ -4,9 +4,8 @@
 // never draws them.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/color.h"
 

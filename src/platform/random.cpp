@@ -35,9 +35,7 @@ float UnitInclusive(std::uint32_t bits) {
   return static_cast<float>(bits >> 8) / 16777215.0f;
 }
 
-float RangeFloat(std::uint32_t bits, float min, float max) {
-  return min + (max - min) * UnitInclusive(bits);
-}
+float RangeFloat(std::uint32_t bits, float min, float max) { return min + (max - min) * UnitInclusive(bits); }
 
 int RangeInt(std::uint32_t bits, int min, int max) {
   if (max <= min) return min;

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/scene/data_asset.h"
-#include "platform/scene/object.h"
 #include "platform/render/gradient.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/data_asset.h"
+#include "platform/scene/object.h"
 #include "skins/skin_tag.h"
 
 namespace Hypercasual::Core {

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "core/level_info.h"
-#include "platform/scene/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -18,6 +17,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/scene/object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/label.h"
 #include "skins/skin.h"

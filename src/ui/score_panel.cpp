@@ -158,8 +158,7 @@ std::string ScorePanel::Format(const std::string& format, int value) {
     }
     if (c == '{') {
       std::size_t close = format.find('}', i + 1);
-      if (close != std::string::npos &&
-          FormatItem(std::string_view(format).substr(i + 1, close - i - 1), value, out)) {
+      if (close != std::string::npos && FormatItem(std::string_view(format).substr(i + 1, close - i - 1), value, out)) {
         i = close;
         continue;
       }

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "logjam/config.h"
-#include "platform/scene/component.h"
 #include "platform/logger.h"
+#include "platform/scene/component.h"
 
 namespace Hypercasual::Experimental {
 

@@ -2,9 +2,8 @@
 
 #include <cassert>
 #include <functional>
-#include <map>
-
 #include <glm/vec2.hpp>
+#include <map>
 
 #include "platform/ui/layout_rect.h"
 
@@ -29,21 +28,11 @@ RectAction PivotAt(glm::vec2 pivot) {
 // The tables, by preset number, built on first use.
 const std::map<int, RectAction>& AnchorTable() {
   static const std::map<int, RectAction> table = {
-      {0, Anchors({0, 1}, {0, 1})},
-      {1, Anchors({0.5f, 1}, {0.5f, 1})},
-      {2, Anchors({1, 1}, {1, 1})},
-      {3, Anchors({0, 0.5f}, {0, 0.5f})},
-      {4, Anchors({0.5f, 0.5f}, {0.5f, 0.5f})},
-      {5, Anchors({1, 0.5f}, {1, 0.5f})},
-      {6, Anchors({0, 0}, {0, 0})},
-      {7, Anchors({0.5f, 0}, {0.5f, 0})},
-      {8, Anchors({1, 0}, {1, 0})},
-      {9, Anchors({0, 1}, {1, 1})},
-      {10, Anchors({0, 0.5f}, {1, 0.5f})},
-      {11, Anchors({0, 0}, {1, 0})},
-      {12, Anchors({0, 0}, {0, 1})},
-      {13, Anchors({0.5f, 0}, {0.5f, 1})},
-      {14, Anchors({1, 0}, {1, 1})},
+      {0, Anchors({0, 1}, {0, 1})},       {1, Anchors({0.5f, 1}, {0.5f, 1})},       {2, Anchors({1, 1}, {1, 1})},
+      {3, Anchors({0, 0.5f}, {0, 0.5f})}, {4, Anchors({0.5f, 0.5f}, {0.5f, 0.5f})}, {5, Anchors({1, 0.5f}, {1, 0.5f})},
+      {6, Anchors({0, 0}, {0, 0})},       {7, Anchors({0.5f, 0}, {0.5f, 0})},       {8, Anchors({1, 0}, {1, 0})},
+      {9, Anchors({0, 1}, {1, 1})},       {10, Anchors({0, 0.5f}, {1, 0.5f})},      {11, Anchors({0, 0}, {1, 0})},
+      {12, Anchors({0, 0}, {0, 1})},      {13, Anchors({0.5f, 0}, {0.5f, 1})},      {14, Anchors({1, 0}, {1, 1})},
       {15, Anchors({0, 0}, {1, 1})},
   };
   return table;
@@ -51,15 +40,9 @@ const std::map<int, RectAction>& AnchorTable() {
 
 const std::map<int, RectAction>& PivotTable() {
   static const std::map<int, RectAction> table = {
-      {0, PivotAt({0, 1})},
-      {1, PivotAt({0.5f, 1})},
-      {2, PivotAt({1, 1})},
-      {3, PivotAt({0, 0.5f})},
-      {4, PivotAt({0.5f, 0.5f})},
-      {5, PivotAt({1, 0.5f})},
-      {6, PivotAt({0, 0})},
-      {7, PivotAt({0.5f, 0})},
-      {8, PivotAt({1, 0})},
+      {0, PivotAt({0, 1})},    {1, PivotAt({0.5f, 1})},    {2, PivotAt({1, 1})},
+      {3, PivotAt({0, 0.5f})}, {4, PivotAt({0.5f, 0.5f})}, {5, PivotAt({1, 0.5f})},
+      {6, PivotAt({0, 0})},    {7, PivotAt({0.5f, 0})},    {8, PivotAt({1, 0})},
   };
   return table;
 }

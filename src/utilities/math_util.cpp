@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ostream>
-
 #include <glm/geometric.hpp>
+#include <ostream>
 
 #include "platform/debug_draw.h"
 

@@ -2,11 +2,10 @@
 // ballistic launches that peak at a chosen height.
 #pragma once
 
-#include <iosfwd>
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <iosfwd>
+#include <string>
 
 class MathUtil {
  public:

@@ -76,23 +76,45 @@ class NamedField : public FieldVisitor {
   NamedField(std::string_view name, KindProbe& probe) : name_(name), probe_(probe) {}
   bool Found() const { return found_; }
 
-  void Visit(const char* n, bool& v) override { Pass(n, [&] { probe_.Visit(n, v); }); }
-  void Visit(const char* n, int& v) override { Pass(n, [&] { probe_.Visit(n, v); }); }
-  void Visit(const char* n, float& v) override { Pass(n, [&] { probe_.Visit(n, v); }); }
-  void Visit(const char* n, std::string& v) override { Pass(n, [&] { probe_.Visit(n, v); }); }
-  void Visit(const char* n, glm::vec2& v) override { Pass(n, [&] { probe_.Visit(n, v); }); }
-  void Visit(const char* n, glm::vec3& v) override { Pass(n, [&] { probe_.Visit(n, v); }); }
-  void Visit(const char* n, glm::vec4& v) override { Pass(n, [&] { probe_.Visit(n, v); }); }
-  void Visit(const char* n, glm::quat& v) override { Pass(n, [&] { probe_.Visit(n, v); }); }
-  void Visit(const char* n, platform::Color& v) override { Pass(n, [&] { probe_.Visit(n, v); }); }
+  void Visit(const char* n, bool& v) override {
+    Pass(n, [&] { probe_.Visit(n, v); });
+  }
+  void Visit(const char* n, int& v) override {
+    Pass(n, [&] { probe_.Visit(n, v); });
+  }
+  void Visit(const char* n, float& v) override {
+    Pass(n, [&] { probe_.Visit(n, v); });
+  }
+  void Visit(const char* n, std::string& v) override {
+    Pass(n, [&] { probe_.Visit(n, v); });
+  }
+  void Visit(const char* n, glm::vec2& v) override {
+    Pass(n, [&] { probe_.Visit(n, v); });
+  }
+  void Visit(const char* n, glm::vec3& v) override {
+    Pass(n, [&] { probe_.Visit(n, v); });
+  }
+  void Visit(const char* n, glm::vec4& v) override {
+    Pass(n, [&] { probe_.Visit(n, v); });
+  }
+  void Visit(const char* n, glm::quat& v) override {
+    Pass(n, [&] { probe_.Visit(n, v); });
+  }
+  void Visit(const char* n, platform::Color& v) override {
+    Pass(n, [&] { probe_.Visit(n, v); });
+  }
   void VisitEnum(const char* n, int& v, const platform::EnumNames& e) override {
     Pass(n, [&] { probe_.VisitEnum(n, v, e); });
   }
   void VisitHandle(const char* n, platform::HandleBase& h, const platform::HandleKind& k) override {
     Pass(n, [&] { probe_.VisitHandle(n, h, k); });
   }
-  void VisitRecord(const char* n, platform::Serializable& r) override { Pass(n, [&] { probe_.VisitRecord(n, r); }); }
-  void VisitList(const char* n, ListAccess& l) override { Pass(n, [&] { probe_.VisitList(n, l); }); }
+  void VisitRecord(const char* n, platform::Serializable& r) override {
+    Pass(n, [&] { probe_.VisitRecord(n, r); });
+  }
+  void VisitList(const char* n, ListAccess& l) override {
+    Pass(n, [&] { probe_.VisitList(n, l); });
+  }
 
  private:
   template <class F>

@@ -174,8 +174,7 @@ const ContractCase CONTRACT_CASES[] = {
      "the main scene has no LevelController"},
     {"NoLevelGeneration", [](GameContractTest& t) { RemoveSceneObject(t, "LevelGeneration"); },
      "the main scene has no LevelGenerationManager"},
-    {"NoWinScreen", [](GameContractTest& t) { RemoveComponentType(t, "WinPanel"); },
-     "the main scene has no WinPanel"},
+    {"NoWinScreen", [](GameContractTest& t) { RemoveComponentType(t, "WinPanel"); }, "the main scene has no WinPanel"},
     {"EmptyLevelList",
      [](GameContractTest& t) {
        Json c = t.Read(CATALOGUE);
@@ -197,12 +196,16 @@ const ContractCase CONTRACT_CASES[] = {
        c["levels"][2] = {{"asset", "parts/wall.template.json"}};
        t.Write(CATALOGUE, c);
      },
-     "levels[2] is " },
+     "levels[2] is "},
     {"LevelWithoutItsPlayerSpawner",
-     [](GameContractTest& t) { EditLevelOne(t, [](Json& l) { GameContractTest::Child(l, "PlayerSpawner")->erase("components"); }); },
+     [](GameContractTest& t) {
+       EditLevelOne(t, [](Json& l) { GameContractTest::Child(l, "PlayerSpawner")->erase("components"); });
+     },
      "level_01.template.json: the level has no LevelBehaviour (the player's spawner)"},
     {"LevelWithoutItsBotSpawner",
-     [](GameContractTest& t) { EditLevelOne(t, [](Json& l) { GameContractTest::Child(l, "BotSpawner")->erase("components"); }); },
+     [](GameContractTest& t) {
+       EditLevelOne(t, [](Json& l) { GameContractTest::Child(l, "BotSpawner")->erase("components"); });
+     },
      "level_01.template.json: the level has no BotBehaviour (the bots' spawner)"},
     {"SpawnerWithoutItsLog",
      [](GameContractTest& t) {
@@ -223,7 +226,9 @@ const ContractCase CONTRACT_CASES[] = {
      },
      "level_01.template.json: neither the level nor the main scene has a Camera"},
     {"LevelWithoutTheBotsFlag",
-     [](GameContractTest& t) { EditLevelOne(t, [](Json& l) { (*GameContractTest::Child(l, "BotsFlag"))["tag"] = "Untagged"; }); },
+     [](GameContractTest& t) {
+       EditLevelOne(t, [](Json& l) { (*GameContractTest::Child(l, "BotsFlag"))["tag"] = "Untagged"; });
+     },
      "level_01.template.json: the level has no object tagged \"FinishFlagBot\""},
     {"SecondLevelManager",
      [](GameContractTest& t) {
@@ -247,7 +252,7 @@ TEST_F(BrokenAssetsTest, DeepNestingAfterACarriageReturnCommentIsRefusedNotACras
   std::vector<std::string> reported = Check();
   ASSERT_EQ(reported.size(), 1u) << ::testing::PrintToString(reported);
   EXPECT_EQ(reported[0], folder_.PathOf("parts/deep.template.json") +
-                            ": line 2, column 1729: invalid JSON: nested more than 128 levels deep");
+                             ": line 2, column 1729: invalid JSON: nested more than 128 levels deep");
 }
 
 TEST_F(BrokenAssetsTest, NoRouteLeadsOutOfTheAssetsFolder) {

@@ -2,10 +2,9 @@
 // of the summary lines.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
 #include "app/game_runs.h"

@@ -32,6 +32,7 @@
 #include "generation/level_generation_manager.h"
 #include "generation/level_provider.h"
 #include "platform/assets/asset_database.h"
+#include "platform/device/screen.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/overlay/log_console_manager.h"
 #include "platform/overlay/stats_overlay_manager.h"
@@ -39,12 +40,11 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
-#include "platform/device/screen.h"
+#include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_rect.h"
 #include "platform/ui/panels.h"
-#include "platform/scene/world.h"
 #include "services/ad_manager.h"
 #include "services/analytics_manager.h"
 #include "ui/level_progress_panel.h"
@@ -225,9 +225,9 @@ TEST_F(ContentTest, EveryLevelHoldsABattleWiredInsideItself) {
     LogBehaviour& log = *logs[0];
     ASSERT_TRUE(players.spawnPointPlayer && players.playerFlag && players.botsFlag && players.playerStartZone &&
                 players.botsStartZone && players.log && bots.spawnPointBot);
-    for (const SceneObject* part : {players.spawnPointPlayer.Get(), &players.playerFlag->Owner(),
-                                    &players.botsFlag->Owner(), &players.playerStartZone->Owner(),
-                                    &players.botsStartZone->Owner(), bots.spawnPointBot.Get()}) {
+    for (const SceneObject* part :
+         {players.spawnPointPlayer.Get(), &players.playerFlag->Owner(), &players.botsFlag->Owner(),
+          &players.playerStartZone->Owner(), &players.botsStartZone->Owner(), bots.spawnPointBot.Get()}) {
       EXPECT_TRUE(Inside(*part, *level)) << part->Path();
     }
     EXPECT_EQ(players.log.Get(), &log);
@@ -311,9 +311,9 @@ TEST_F(ContentTest, EveryLevelHoldsABattleWiredInsideItself) {
     for (platform::BoxCollider* box : All<platform::BoxCollider>(*level)) {
       if (box->IsTrigger()) continue;
       Box b = WorldBox(*box);
-      floored = floored || (std::abs(b.max.y - kFloorTop) < 1e-4f && b.min.x <= wallLeft.max.x &&
-                            b.max.x >= wallRight.min.x && b.min.z <= z(*players.spawnPointPlayer) - 1 &&
-                            b.max.z >= z(*bots.spawnPointBot) + 1);
+      floored = floored ||
+                (std::abs(b.max.y - kFloorTop) < 1e-4f && b.min.x <= wallLeft.max.x && b.max.x >= wallRight.min.x &&
+                 b.min.z <= z(*players.spawnPointPlayer) - 1 && b.max.z >= z(*bots.spawnPointBot) + 1);
     }
     EXPECT_TRUE(floored);
 
@@ -448,10 +448,10 @@ TEST(ContentMainSceneTest, HoldsEveryServiceAndItsWiring) {
   ASSERT_TRUE(controller->playersCount && controller->botsCount);
   EXPECT_NE(controller->playersCount.Get(), controller->botsCount.Get());
   EXPECT_FALSE(controller->playersCount->raycastTarget || controller->botsCount->raycastTarget);
-  std::set<platform::Material*> materials{controller->orangeMaterial.Get(), controller->blueMaterial.Get(),
-                                          controller->orangeStartZoneMaterial.Get(),
-                                          controller->blueStartZoneMaterial.Get(), controller->bigScale1Material.Get(),
-                                          controller->bigScale2Material.Get()};
+  std::set<platform::Material*> materials{
+      controller->orangeMaterial.Get(),          controller->blueMaterial.Get(),
+      controller->orangeStartZoneMaterial.Get(), controller->blueStartZoneMaterial.Get(),
+      controller->bigScale1Material.Get(),       controller->bigScale2Material.Get()};
   EXPECT_EQ(materials.size(), 6u);
   EXPECT_FALSE(materials.count(nullptr));
   for (platform::Material* m : materials) {
@@ -475,8 +475,8 @@ TEST(ContentMainSceneTest, HoldsEveryServiceAndItsWiring) {
 // level: a touch anywhere on the start screen starts it, but for the two
 // top corners, which hold the hidden developer toggles.
 TEST(ContentMainSceneTest, ATouchAnywhereOnTheStartScreenStartsTheLevel) {
-  const std::vector<glm::vec2> points = {{270, 480}, {270, 300}, {270, 230}, {270, 640}, {120, 830},
-                                         {420, 830}, {270, 900}, {20, 20},   {520, 20},  {520, 860}, {440, 940}};
+  const std::vector<glm::vec2> points = {{270, 480}, {270, 300}, {270, 230}, {270, 640}, {120, 830}, {420, 830},
+                                         {270, 900}, {20, 20},   {520, 20},  {520, 860}, {440, 940}};
   for (glm::vec2 point : points) {
     SCOPED_TRACE(::testing::PrintToString(std::vector<float>{point.x, point.y}));
     MainScene main;

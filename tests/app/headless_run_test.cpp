@@ -1,24 +1,22 @@
-#include <gtest/gtest.h>
+#include "support/headless_run.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
 #include "app/game_runs.h"
 #include "app/program.h"
-#include "platform/log.h"
 #include "platform/device/preference_store.h"
-#include "support/headless_run.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -50,8 +48,8 @@ TEST(HeadlessRunTest, AutoplayCompletesLevelsAndStoresOnePlusTheWins) {
   int wins = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     nlohmann::json level = nlohmann::json::parse(lines[i]);
-    for (const char* member : {"level", "template", "result", "seconds", "playerCharacters", "botCharacters",
-                               "merges", "splits", "falls"}) {
+    for (const char* member :
+         {"level", "template", "result", "seconds", "playerCharacters", "botCharacters", "merges", "splits", "falls"}) {
       EXPECT_TRUE(level.contains(member)) << member << " in " << lines[i];
     }
     std::string result = level["result"];
@@ -143,7 +141,8 @@ TEST(HeadlessRunTest, ProgressThatCannotBeSavedIsSaidPlainlyAndNotToldAsKept) {
   auto lines = Play(options, &code);
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Progress could not be saved to '/proc/logjam-no-such-folder/prefs.json'"));
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                           "Progress could not be saved to '/proc/logjam-no-such-folder/prefs.json'"));
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "the changes of this run are lost"));
 }
 
@@ -211,8 +210,8 @@ TEST(HeadlessRunTest, AnUnknownSceneIsAnErrorNamingIt) {
 }
 
 TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
-  auto ok = app::ParseCommandLine({"--headless", "--autoplay", "--summary", "--seed", "42", "--levels", "3", "--prefs",
-                                   "p.json", "--assets", "a"});
+  auto ok = app::ParseCommandLine(
+      {"--headless", "--autoplay", "--summary", "--seed", "42", "--levels", "3", "--prefs", "p.json", "--assets", "a"});
   EXPECT_TRUE(ok.error.empty());
   EXPECT_TRUE(ok.options.headless && ok.options.autoplay && ok.options.summary);
   EXPECT_EQ(ok.options.seed, 42u);

@@ -2,7 +2,6 @@
 // installed program run from there. It must find its installed assets with
 // no --assets and keep progress under $XDG_DATA_HOME.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -41,7 +40,7 @@ class InstallTest : public ::testing::Test {
     char pattern[] = "/tmp/logjam-install-XXXXXX";
     root_ = mkdtemp(pattern);
     Result install = RunShell(std::string(Quoted(LOGJAM_CMAKE_COMMAND)) + " --install " + Quoted(LOGJAM_BINARY_DIR) +
-                         " --prefix " + Quoted(root_ / "prefix"));
+                              " --prefix " + Quoted(root_ / "prefix"));
     installCode_ = install.code;
     installOutput_ = install.output;
   }
@@ -53,7 +52,7 @@ class InstallTest : public ::testing::Test {
   static Result RunInstalled(const std::string& environment, const std::string& arguments) {
     fs::create_directories(root_ / "elsewhere");
     return RunShell("cd " + Quoted(root_ / "elsewhere") + " && env SDL_AUDIODRIVER=dummy " + environment + " " +
-               Quoted(root_ / "prefix/bin/logjam") + " " + arguments);
+                    Quoted(root_ / "prefix/bin/logjam") + " " + arguments);
   }
 
   static fs::path root_;
@@ -67,9 +66,9 @@ std::string InstallTest::installOutput_;
 
 TEST_F(InstallTest, PutsTheProgramAssetsDesktopEntryAndIconInTheUsualPlaces) {
   const fs::path prefix = root_ / "prefix";
-  for (const char* file : {"bin/logjam", "share/logjam/assets/scenes/main.scene.json",
-                           "share/applications/logjam.desktop", "share/icons/hicolor/scalable/apps/logjam.svg",
-                           "share/icons/hicolor/256x256/apps/logjam.png"}) {
+  for (const char* file :
+       {"bin/logjam", "share/logjam/assets/scenes/main.scene.json", "share/applications/logjam.desktop",
+        "share/icons/hicolor/scalable/apps/logjam.svg", "share/icons/hicolor/256x256/apps/logjam.png"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   }
   std::ifstream entry(prefix / "share/applications/logjam.desktop");

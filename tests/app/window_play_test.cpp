@@ -1,9 +1,8 @@
 // The real program in its window under a private X server: level 1 played
 // for a few seconds by the built-in player's scripted finger, a screenshot
 // written, and the picture checked by colour in regions.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -27,8 +27,8 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/time.h"
-#include "platform/ui/label.h"
 #include "platform/scene/world.h"
+#include "platform/ui/label.h"
 #include "services/ad_manager.h"
 
 namespace battle_test {
@@ -57,8 +57,8 @@ class CountingCounter final : public platform::Component, public CharacterCounte
 
 struct CharacterOptions {
   bool bot = false;
-  bool physics = false;      // a rigid body (rotation frozen) and a sphere collider
-  float scale = 1;           // the template's scale, which a new character takes as its own
+  bool physics = false;  // a rigid body (rotation frozen) and a sphere collider
+  float scale = 1;       // the template's scale, which a new character takes as its own
   float force = 10;
 };
 
@@ -111,9 +111,8 @@ class BattleTest : public ::testing::Test {
     t.SetTag(options.bot ? BOT_TAG : PLAYER_TAG);
     t.GetTransform().SetLocalScale(glm::vec3(options.scale));
     auto& animator = t.AddComponent<platform::Animator>();
-    animator.transitions = {{"", "Run", "Run"},           {"", "Push", "Push"},
-                            {"", "ChikenDance", "Dance"}, {"", "HipHopDance", "Dance"},
-                            {"", "TwistDance", "Dance"},  {"", "YmcaDance", "Dance"},
+    animator.transitions = {{"", "Run", "Run"},           {"", "Push", "Push"},        {"", "ChikenDance", "Dance"},
+                            {"", "HipHopDance", "Dance"}, {"", "TwistDance", "Dance"}, {"", "YmcaDance", "Dance"},
                             {"", "Lose", "Lose"}};
     auto& ik = t.AddComponent<CharacterIkController>();
     ik.character = &animator;

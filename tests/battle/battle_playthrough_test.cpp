@@ -20,11 +20,11 @@
 #include "core/level_manager.h"
 #include "generation/level_controller.h"
 #include "platform/assets/asset_database.h"
-#include "platform/input/scripted_finger.h"
 #include "platform/device/screen.h"
+#include "platform/input/scripted_finger.h"
 #include "platform/scene/time.h"
-#include "platform/ui/label.h"
 #include "platform/scene/world.h"
+#include "platform/ui/label.h"
 
 namespace battle_test {
 namespace {
@@ -70,9 +70,9 @@ std::vector<CharacterBehaviour*> Characters(const platform::World& world, bool b
 struct Playthrough {
   int wins = 0;
   int losses = 0;
-  float seconds = 0;  // from the first touch to the result
+  float seconds = 0;     // from the first touch to the result
   float fastestLog = 0;  // units per second along the track, over each frame's physics steps
-  int countFrames = 0;  // frames the counters were compared
+  int countFrames = 0;   // frames the counters were compared
   int countMismatches = 0;
   std::string firstMismatch;
   int spawnedAfterEnd = 0;
@@ -158,8 +158,8 @@ class BattlePlaythroughTest : public ::testing::TestWithParam<std::uint32_t> {
           (side ? out.botsCreated : out.playersCreated)++;
           if (!count || !c->IsMerge()) continue;
           if (out.spawnedAfterEnd++ == 0) {
-            out.firstSpawnAfterEnd = std::string(side ? "a bot" : "a player character") + " at " +
-                                     std::to_string(world.GameTime()) + " s";
+            out.firstSpawnAfterEnd =
+                std::string(side ? "a bot" : "a player character") + " at " + std::to_string(world.GameTime()) + " s";
           }
         }
       }

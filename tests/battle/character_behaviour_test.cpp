@@ -56,15 +56,14 @@ TEST_P(MergeContactTest, TheCharacterAheadAbsorbsItsTeammate) {
   EXPECT_NEAR(front->Force(), 10.4f, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contacts, MergeContactTest,
-    ::testing::Values(ContactCase{"PlayerAheadOnZ", false, {0, 0, 0.9f}, 1},
-                      ContactCase{"PlayerBehindOnZ", false, {0, 0, -0.9f}, 0},
-                      ContactCase{"PlayersSideBySideOnEqualZ", false, {0.9f, 0, 0}, -1},
-                      ContactCase{"BotAheadTowardMinusZ", true, {0, 0, -0.9f}, 1},
-                      ContactCase{"BotBehindOnZ", true, {0, 0, 0.9f}, 0},
-                      ContactCase{"BotsSideBySideOnEqualZ", true, {0.9f, 0, 0}, -1}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Contacts, MergeContactTest,
+                         ::testing::Values(ContactCase{"PlayerAheadOnZ", false, {0, 0, 0.9f}, 1},
+                                           ContactCase{"PlayerBehindOnZ", false, {0, 0, -0.9f}, 0},
+                                           ContactCase{"PlayersSideBySideOnEqualZ", false, {0.9f, 0, 0}, -1},
+                                           ContactCase{"BotAheadTowardMinusZ", true, {0, 0, -0.9f}, 1},
+                                           ContactCase{"BotBehindOnZ", true, {0, 0, 0.9f}, 0},
+                                           ContactCase{"BotsSideBySideOnEqualZ", true, {0.9f, 0, 0}, -1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CharacterTest, CharactersOfDifferentSidesNeverMerge) {
   Floor();
@@ -104,14 +103,14 @@ TEST_P(MergeGrowthTest, GrowsFromTheLargerAndTakesItsForce) {
   EXPECT_EQ(self._renderer->SharedMaterial(), c.big ? &orangeBig : &orange);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Growth, MergeGrowthTest,
-    ::testing::Values(GrowthCase{"FromOneClampedUpToMinScale", 1, 10, 1, 10, 1.2f, 10.4f, false},
-                      GrowthCase{"LargerOtherGivesBaseAndForce", 1.2f, 10, 2, 12, 2.2f, 12.4f, true},
-                      GrowthCase{"LargerSelfKeepsItsOwn", 2, 11, 1.5f, 15, 2.2f, 11.4f, true},
-                      GrowthCase{"EqualScalesKeepOwn", 1.5f, 9, 1.5f, 20, 1.65f, 9.4f, false},
-                      GrowthCase{"ClampedToMaxScale", 2.6f, 10, 1, 10, 2.7f, 10.4f, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Growth, MergeGrowthTest,
+                         ::testing::Values(GrowthCase{"FromOneClampedUpToMinScale", 1, 10, 1, 10, 1.2f, 10.4f, false},
+                                           GrowthCase{"LargerOtherGivesBaseAndForce", 1.2f, 10, 2, 12, 2.2f, 12.4f,
+                                                      true},
+                                           GrowthCase{"LargerSelfKeepsItsOwn", 2, 11, 1.5f, 15, 2.2f, 11.4f, true},
+                                           GrowthCase{"EqualScalesKeepOwn", 1.5f, 9, 1.5f, 20, 1.65f, 9.4f, false},
+                                           GrowthCase{"ClampedToMaxScale", 2.6f, 10, 1, 10, 2.7f, 10.4f, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CharacterTest, AfterFiveMergesNeitherItNorTheTeammateBehindAbsorbs) {
   Floor();

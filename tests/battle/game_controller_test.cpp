@@ -42,7 +42,7 @@ class GameControllerTest : public BattleTest {
 TEST_F(GameControllerTest, AFreshLaunchPutsThePlayerInOrangeAndTheLevelStartShowsTheCounts) {
   EXPECT_TRUE(PlayerWearsOrange());
   EXPECT_TRUE(controller->PlayerColorIsOrange());
-  playersLabel->text = "12";  // left from an earlier level
+  playersLabel->text = "12";       // left from an earlier level
   controller->ChangeBotsCount(2);  // a new level's spawners report what they hold
   controller->ChangePlayersCount(0);
   manager->StartLevel();

@@ -187,7 +187,8 @@ TEST_F(LevelBehaviourTest, SpawnPointFollowsTheFingersRayAcrossTheTrackUpToItsEd
     float hitX = ray.origin.x + ray.direction.x * (-ray.origin.y / ray.direction.y);
     float expected = std::clamp(hitX, -9.5f, 9.5f);
     glm::vec3 point = spawner->spawnPointPlayer->GetTransform().Position();
-    EXPECT_NEAR(point.x, expected, LevelBehaviour::SPAWN_X_GRID * 0.5f + 1e-4f) << "pixel " << pixel.x << ", " << pixel.y;
+    EXPECT_NEAR(point.x, expected, LevelBehaviour::SPAWN_X_GRID * 0.5f + 1e-4f)
+        << "pixel " << pixel.x << ", " << pixel.y;
     EXPECT_NEAR(point.x / LevelBehaviour::SPAWN_X_GRID, std::round(point.x / LevelBehaviour::SPAWN_X_GRID), 1e-3f)
         << "on the grid";
     EXPECT_NEAR(point.z, -15, 1e-5f) << "only x follows";

@@ -204,8 +204,8 @@ TEST_F(SpikeTest, MoveAtOnceThenEveryPauseInTheOrderUpUpDownUpDown) {
     float y;
   };
   // A frame's length of lateness per move is allowed for.
-  for (Sample s : {Sample{0.3, 0}, Sample{3, 0}, Sample{4.4, 0}, Sample{4.9, -1.5f}, Sample{6.6, -1.5f},
-                   Sample{7.2, 0}, Sample{9.5, -1.5f}, Sample{11.8, 0}}) {
+  for (Sample s : {Sample{0.3, 0}, Sample{3, 0}, Sample{4.4, 0}, Sample{4.9, -1.5f}, Sample{6.6, -1.5f}, Sample{7.2, 0},
+                   Sample{9.5, -1.5f}, Sample{11.8, 0}}) {
     Until(t0 + s.at);
     EXPECT_NEAR(Y(), s.y, 1e-4f) << "at " << s.at << " s";
   }

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/input_panel.h"
-#include "platform/input/scripted_finger.h"
 #include "platform/device/screen.h"
+#include "platform/input/scripted_finger.h"
+#include "platform/scene/world.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
-#include "platform/scene/world.h"
 
 namespace {
 

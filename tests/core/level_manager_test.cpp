@@ -34,7 +34,8 @@ class LevelManagerTest : public ::testing::Test {
 
   void Record(LevelManager& m) {
     auto add = [this, &m](platform::Event<>& e, std::string name) {
-      e.Subscribe([this, &m, name] { events.push_back(name + ":" + std::to_string(static_cast<int>(m.LevelState()))); });
+      e.Subscribe(
+          [this, &m, name] { events.push_back(name + ":" + std::to_string(static_cast<int>(m.LevelState()))); });
     };
     add(m.OnLevelInit, "Init");
     add(m.OnLevelAwake, "Awake");
@@ -110,7 +111,7 @@ TEST_F(LevelManagerTest, GuardedTransitionsAreIgnoredInTheWrongState) {
   m.WinLevel();  // NotPlaying: ignored
   m.StartLevel();
   m.WinLevel();
-  m.LoseLevel();  // already Won: ignored, the level counts as won
+  m.LoseLevel();   // already Won: ignored, the level counts as won
   m.StartLevel();  // not NotPlaying: ignored
   EXPECT_EQ(m.LevelState(), State::Won);
   m.CompleteLevel();

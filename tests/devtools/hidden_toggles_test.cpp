@@ -9,15 +9,15 @@
 #include "devtools/debug_console_activation.h"
 #include "devtools/log_console_activation_panel.h"
 #include "devtools/stats_overlay_activation_panel.h"
+#include "platform/device/screen.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/overlay/log_console_manager.h"
 #include "platform/overlay/stats_overlay_manager.h"
-#include "platform/device/screen.h"
 #include "platform/scene/time.h"
+#include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
-#include "platform/scene/world.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "feedback/effects_scene.h"
-#include "platform/render/camera_impulse.h"
 #include "platform/log.h"
+#include "platform/render/camera_impulse.h"
 
 namespace {
 
@@ -42,15 +42,14 @@ TEST_P(TemplateChoice, PicksTheTemplate) {
   EXPECT_EQ(log.Contains(platform::LogLevel::Warning, EffectsManager::MISSING_TEMPLATE_WARNING), c.warns);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TemplateChoice,
-    ::testing::Values(ChoiceCase{"MinusOneIsTheDefault", -1, 2, -1, -1, false},
-                      ChoiceCase{"NoCustomTemplates", 0, 0, -1, -1, false},
-                      ChoiceCase{"IndexBeyondTwoTemplatesSilently", 3, 2, -1, -1, false},
-                      ChoiceCase{"EmptySlotThreeOfFiveWarns", 3, 5, 3, -1, true},
-                      ChoiceCase{"SetSlotIsTaken", 1, 5, 3, 1, false},
-                      ChoiceCase{"NegativeBelowMinusOne", -7, 2, -1, -1, false}),
-    [](const ::testing::TestParamInfo<ChoiceCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, TemplateChoice,
+                         ::testing::Values(ChoiceCase{"MinusOneIsTheDefault", -1, 2, -1, -1, false},
+                                           ChoiceCase{"NoCustomTemplates", 0, 0, -1, -1, false},
+                                           ChoiceCase{"IndexBeyondTwoTemplatesSilently", 3, 2, -1, -1, false},
+                                           ChoiceCase{"EmptySlotThreeOfFiveWarns", 3, 5, 3, -1, true},
+                                           ChoiceCase{"SetSlotIsTaken", 1, 5, 3, 1, false},
+                                           ChoiceCase{"NegativeBelowMinusOne", -7, 2, -1, -1, false}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& param) { return param.param.name; });
 
 TEST(EffectsManagerTest, ScreenTextWithoutCustomTemplatesIsTheDefaultAtTheOrigin) {
   EffectsScene s;

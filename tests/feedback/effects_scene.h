@@ -17,9 +17,9 @@
 #include "feedback/reward_machine.h"
 #include "feedback/text_pop_up.h"
 #include "platform/render/camera.h"
+#include "platform/scene/world.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/label.h"
-#include "platform/scene/world.h"
 
 namespace feedback_test {
 
@@ -92,9 +92,7 @@ struct EffectsScene {
   }
   void Seconds(float seconds) { Frames(static_cast<int>(seconds / kEffectsFrame + 0.5f)); }
 
-  std::vector<TextPopUp*> PopUps() const {
-    return popUpContainer->Owner().GetComponentsInChildren<TextPopUp>(true);
-  }
+  std::vector<TextPopUp*> PopUps() const { return popUpContainer->Owner().GetComponentsInChildren<TextPopUp>(true); }
   std::vector<RewardEntityComponents*> Entities() const {
     return rewardContainer->Owner().GetComponentsInChildren<RewardEntityComponents>(true);
   }

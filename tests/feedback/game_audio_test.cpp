@@ -12,9 +12,9 @@
 #include "feedback/audio_mute_toggle.h"
 #include "platform/assets/asset_database.h"
 #include "platform/input/scripted_finger.h"
+#include "platform/scene/world.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_rect.h"
-#include "platform/scene/world.h"
 
 namespace {
 

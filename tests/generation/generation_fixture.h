@@ -2,12 +2,11 @@
 // and ending markers, and a count of the live scene objects of a world.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"

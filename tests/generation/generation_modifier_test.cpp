@@ -1,5 +1,3 @@
-#include "generation/generation_manager_modifier.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +13,7 @@
 #include "generation/default_provider.h"
 #include "generation/generation_fixture.h"
 #include "generation/generation_manager.h"
+#include "generation/generation_manager_modifier.h"
 #include "generation/level_generation_manager.h"
 #include "generation/level_generator.h"
 #include "generation/level_provider.h"
@@ -94,7 +93,8 @@ TEST_F(ModifierTest, DistancesAreClampedToTheirReasonableRange) {
   auto* behind = track->GetComponent<DistanceBasedCollectorModifier>();
   EXPECT_FLOAT_EQ(endless->Distance(), 100.0f);
   EXPECT_FLOAT_EQ(behind->Distance(), 40.0f);
-  for (auto [in, out] : std::vector<std::pair<float, float>>{{-5, 0}, {20000, 10000}, {0, 0}, {10000, 10000}, {55.5f, 55.5f}}) {
+  for (auto [in, out] :
+       std::vector<std::pair<float, float>>{{-5, 0}, {20000, 10000}, {0, 0}, {10000, 10000}, {55.5f, 55.5f}}) {
     endless->SetDistance(in);
     behind->SetDistance(in);
     EXPECT_FLOAT_EQ(endless->Distance(), out) << in;
@@ -168,7 +168,9 @@ TEST_F(ModifierTest, AStartModifierSetNotToGenerateGeneratesNothingByItself) {
 }
 
 TEST_F(ModifierTest, ObjectModifiersClearWhatTheyGenerated) {
-  Launch([&](platform::SceneObject& t) { t.AddComponent<FinishObjectGenerationManagerModifier>().SetTemplate(finish.get()); });
+  Launch([&](platform::SceneObject& t) {
+    t.AddComponent<FinishObjectGenerationManagerModifier>().SetTemplate(finish.get());
+  });
   auto* finishObject = track->GetComponent<FinishObjectGenerationManagerModifier>();
   manager->Generate();
   finishObject->Generate();

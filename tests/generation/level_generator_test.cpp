@@ -15,12 +15,12 @@
 #include "generation/default_generator.h"
 #include "generation/default_provider.h"
 #include "generation/double_point_interval.h"
+#include "generation/generation_fixture.h"
 #include "generation/generation_manager.h"
 #include "generation/generation_manager_modifier.h"
 #include "generation/level_controller.h"
 #include "generation/level_generation_manager.h"
 #include "generation/level_provider.h"
-#include "generation/generation_fixture.h"
 #include "platform/log.h"
 #include "platform/not_implemented.h"
 #include "platform/scene/time.h"
@@ -159,14 +159,20 @@ TEST_F(LevelChainTest, EachLevelBeginsWhereThePreviousOneEnded) {
   };
   const std::vector<Case> cases = {
       {"beginning 10 behind the pivot", {0, 0, 0}, glm::vec3(0, 0, 120), glm::vec3(0, 0, -10), {0, 0, 0}, {0, 0, 130}},
-      {"the stored place does not count", {0, 0, 0}, glm::vec3(0, 0, 120), glm::vec3(2, 0, -10), {50, 5, 5}, {-2, 0, 130}},
+      {"the stored place does not count",
+       {0, 0, 0},
+       glm::vec3(0, 0, 120),
+       glm::vec3(2, 0, -10),
+       {50, 5, 5},
+       {-2, 0, 130}},
       {"next without markers", {0, 0, 0}, glm::vec3(0, 0, 120), std::nullopt, {7, 7, 7}, {0, 0, 120}},
       {"neither with markers", {3, 0, 7}, std::nullopt, std::nullopt, {50, 0, 50}, {3, 0, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     templates.clear();
-    templates.push_back(generation_test::Piece("First", c.firstPivot, nullptr, c.firstEnding ? &*c.firstEnding : nullptr));
+    templates.push_back(
+        generation_test::Piece("First", c.firstPivot, nullptr, c.firstEnding ? &*c.firstEnding : nullptr));
     templates.push_back(generation_test::Piece("Next", c.nextStored, c.nextBeginning ? &*c.nextBeginning : nullptr));
     Launch();
     FirstFrame();
@@ -364,7 +370,8 @@ TEST_F(LevelChainTest, GenerationThroughTheManagerInterface) {
   Launch();
   Hypercasual::Core::IGenerationManager& any = *manager;
   std::vector<std::string> calls;
-  manager->OnBeforeGenerate().Subscribe([&] { calls.push_back("before 1, asked " + std::to_string(provider->Map().size())); });
+  manager->OnBeforeGenerate().Subscribe(
+      [&] { calls.push_back("before 1, asked " + std::to_string(provider->Map().size())); });
   manager->OnBeforeGenerate().Subscribe([&] { calls.push_back("before 2"); });
   manager->OnGenerate().Subscribe([&](SceneObjectHandle made) { calls.push_back("made " + made->Name()); });
 

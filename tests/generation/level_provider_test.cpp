@@ -171,7 +171,7 @@ TEST(LevelProviderTest, SpecialLevelsTakeOverAtTheirNumbers) {
     const char* what;
     Names levels;
     std::vector<Special> specials;
-    Names expected;          // from level 1
+    Names expected;           // from level 1
     std::vector<int> forced;  // up to level 30, exactly these give the first special
   };
   const Names six = {"A", "B", "C", "D", "E", "F"};
@@ -179,10 +179,17 @@ TEST(LevelProviderTest, SpecialLevelsTakeOverAtTheirNumbers) {
       {"once at 5", six, {{"S", 5, 0}}, {"A", "B", "C", "D", "S", "E", "F"}, {5}},
       // The catalogue's first pass goes on where it stopped.
       {"every 5 from 5", six, {{"S", 5, 5}}, {"A", "B", "C", "D", "S", "E", "F"}, {5, 10, 15, 20, 25, 30}},
-      {"every 3 from 2", {"A", "B"}, {{"S", 2, 3}}, {"A", "S", "B", "A", "S", "B", "A", "S"}, {2, 5, 8, 11, 14, 17, 20, 23, 26, 29}},
+      {"every 3 from 2",
+       {"A", "B"},
+       {{"S", 2, 3}},
+       {"A", "S", "B", "A", "S", "B", "A", "S"},
+       {2, 5, 8, 11, 14, 17, 20, 23, 26, 29}},
       // The first shared number takes the one listed first, then the one chosen longer ago.
-      {"two at the same numbers", {"A"}, {{"S", 5, 5}, {"T", 5, 5}},
-       {"A", "A", "A", "A", "S", "A", "A", "A", "A", "T", "A", "A", "A", "A", "S", "A", "A", "A", "A", "T"}, {5, 15, 25}},
+      {"two at the same numbers",
+       {"A"},
+       {{"S", 5, 5}, {"T", 5, 5}},
+       {"A", "A", "A", "A", "S", "A", "A", "A", "A", "T", "A", "A", "A", "A", "S", "A", "A", "A", "A", "T"},
+       {5, 15, 25}},
       // A is both a catalogue template and a special one: one record of when it was
       // last played, so level 4 takes B (played at 2) over A (played at 3).
       {"shared record", {"A", "B"}, {{"A", 3, 0}}, {"A", "B", "A", "B"}, {}},

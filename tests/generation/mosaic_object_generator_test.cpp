@@ -97,7 +97,8 @@ TEST_F(MosaicTest, ASpriteRectangleIsBuiltInsteadOfTheWholePicture) {
     for (int x = 0; x < 4; ++x) Put(sheet, x, y, {x, y, 0, 255});
   }
   // x 1..2 and, counted from the bottom, rows 1..2; fractions are cut.
-  platform::Sprite sprite(std::make_shared<const platform::Picture>(sheet), platform::Sprite::Rect(1.7f, 1.2f, 2.9f, 2.5f));
+  platform::Sprite sprite(std::make_shared<const platform::Picture>(sheet),
+                          platform::Sprite::Rect(1.7f, 1.2f, 2.9f, 2.5f));
   mosaic->sprite = &sprite;
   mosaic->objectSpacing = 1;
   mosaic->Generate();

@@ -117,7 +117,8 @@ TEST_F(PieceChainTest, ATrackWhoseLastPieceIsClearedContinuesFromTheSpareEndPoin
 }
 
 TEST_F(PieceChainTest, ResetGenerationStartsAgainAtTheGeneratorAndAtPieceOne) {
-  for (const char* name : {"A", "B", "C", "D"}) templates.push_back(generation_test::Track(name, {0, 0, 0}, {0, 0, 10}));
+  for (const char* name : {"A", "B", "C", "D"})
+    templates.push_back(generation_test::Track(name, {0, 0, 0}, {0, 0, 10}));
   Chain chain = Launch({0, 0, 100});
   Names first = Generated(chain, 3);
   chain.manager->Clear();

@@ -1,7 +1,7 @@
 // Built with GLOBAL_DEBUG: the filtered log's calls reach the engine log.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/log.h"
 #include "platform/scene/object.h"

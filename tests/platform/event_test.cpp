@@ -151,8 +151,8 @@ TEST(Event, LongRandomChurnMatchesASimpleList) {
   std::vector<std::unique_ptr<Listener>> listeners;
   for (int i = 0; i < 40; ++i) listeners.push_back(std::make_unique<Listener>(std::to_string(i), &heard));
   struct Entry {
-    int listener;   // -1: a free handler
-    bool other;     // OnOther instead of OnValue
+    int listener;  // -1: a free handler
+    bool other;    // OnOther instead of OnValue
     int token;
   };
   std::vector<Entry> model;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/world.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/graphic.h"
-#include "platform/scene/world.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "core/level_manager.h"
+#include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
-#include "platform/scene/world.h"
 #include "ui/level_progress_panel.h"
 
 namespace ui_test {

@@ -1,11 +1,11 @@
 #include "utilities/debug.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/log.h"
 #include "platform/not_implemented.h"

@@ -21,7 +21,8 @@ TEST(LayerMaskExtensionsTest, LayersCountModulo32) {
   const LayerMask some = LayerMask::Of({0, 1, 5});
   for (int layer = -40; layer < 70; ++layer) {
     SCOPED_TRACE(layer);
-    EXPECT_EQ(LayerMaskExtensions::Contains(some, layer), LayerMaskExtensions::Contains(some, ((layer % 32) + 32) % 32));
+    EXPECT_EQ(LayerMaskExtensions::Contains(some, layer),
+              LayerMaskExtensions::Contains(some, ((layer % 32) + 32) % 32));
   }
   EXPECT_TRUE(LayerMaskExtensions::Contains(some, 33));
   EXPECT_TRUE(LayerMaskExtensions::Contains(some, 37));

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
-#include "platform/ui/layout_rect.h"
 #include "platform/scene/world.h"
+#include "platform/ui/layout_rect.h"
 
 namespace {
 
@@ -73,8 +72,8 @@ const std::vector<AnchorRow> ANCHORS = {
 };
 
 TEST_F(LayoutRectExtensionsTest, PivotPresetsSetTheirPivot) {
-  const std::vector<glm::vec2> pivots = {{0, 1},    {0.5f, 1},    {1, 1},    {0, 0.5f}, {0.5f, 0.5f},
-                                         {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0}};
+  const std::vector<glm::vec2> pivots = {{0, 1},    {0.5f, 1}, {1, 1},    {0, 0.5f}, {0.5f, 0.5f},
+                                         {1, 0.5f}, {0, 0},    {0.5f, 0}, {1, 0}};
   for (int preset = 0; preset < 9; ++preset) {
     SCOPED_TRACE(preset);
     LayoutRectExtensions::SetPivot(*rect, static_cast<PivotPreset>(preset));

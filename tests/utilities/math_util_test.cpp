@@ -1,10 +1,10 @@
 #include "utilities/math_util.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "platform/debug_draw.h"
 
@@ -25,9 +25,9 @@ TEST(MathUtilTest, DirectionFromAngleOnTheGroundPlane) {
     float angle, local;
     glm::vec3 expected;
   };
-  for (const Case& c : {Case{0, 0, {0, 0, 1}}, Case{90, 0, {1, 0, 0}}, Case{30, 60, {1, 0, 0}},
-                        Case{180, 0, {0, 0, -1}}, Case{-90, 0, {-1, 0, 0}}, Case{0, 45, {half, 0, half}},
-                        Case{450, 0, {1, 0, 0}}}) {
+  for (const Case& c :
+       {Case{0, 0, {0, 0, 1}}, Case{90, 0, {1, 0, 0}}, Case{30, 60, {1, 0, 0}}, Case{180, 0, {0, 0, -1}},
+        Case{-90, 0, {-1, 0, 0}}, Case{0, 45, {half, 0, half}}, Case{450, 0, {1, 0, 0}}}) {
     SCOPED_TRACE(testing::Message() << c.angle << " + " << c.local);
     ExpectNear(MathUtil::GetDirectionFromAngle(c.angle, c.local), c.expected);
   }

@@ -31,7 +31,9 @@ std::string MessageOf(F&& call) {
 
 TEST(StaticUtilityTest, StaticConstructorCallsFailWithTheNotImplementedError) {
   EXPECT_EQ(MessageOf([] { StaticUtility::InvokeStaticConstructor(typeid(Derived)); }), MESSAGE);
-  EXPECT_EQ(MessageOf([] { StaticUtility::InvokeStaticConstructor(typeid(int), {std::any(3), std::any(2.5)}); }),
+  EXPECT_EQ(MessageOf([] {
+              StaticUtility::InvokeStaticConstructor(typeid(int), {std::any(3), std::any(2.5)});
+            }),
             MESSAGE);
 
   Derived derived;

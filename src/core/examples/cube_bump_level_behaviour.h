@@ -13,8 +13,8 @@ namespace Hypercasual::Examples {
 class CubeBumpLevelBehaviour : public platform::Component {
  public:
   // Set in the scene.
-  glm::vec3 MoveSpeed{0, 0, 0};                          // the cube's speed, local units per second
-  platform::Handle<platform::SceneObject> cube;           // the moving cube
+  glm::vec3 MoveSpeed{0, 0, 0};                             // the cube's speed, local units per second
+  platform::Handle<platform::SceneObject> cube;             // the moving cube
   platform::Handle<platform::SceneObject> finishTransform;  // the finish point
   // Finish z minus cube z, measured when enabled.
   float distanceToFinishOnStart = 0;

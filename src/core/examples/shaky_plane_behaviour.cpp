@@ -21,8 +21,7 @@ void ShakyPlaneBehaviour::OnTriggerEntered(platform::SceneObject& other) {
   EffectsManager* effects = EffectsManager::Instance();
   if (effects) {
     const platform::Material* material = meshRenderer ? meshRenderer->SharedMaterial() : nullptr;
-    platform::Color color =
-        material ? material->GetColor(platform::Material::BASE_COLOR) : platform::Color::White();
+    platform::Color color = material ? material->GetColor(platform::Material::BASE_COLOR) : platform::Color::White();
     effects->ShowTextWorldSpace(popUpText, GetTransform().Position(), color);
   }
   if (ScoreManager* score = ScoreManager::Instance()) score->SetScore(score->Score() + scoreToAdd);

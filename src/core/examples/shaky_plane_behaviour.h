@@ -6,8 +6,8 @@
 #include <string>
 
 #include "feedback/effects_manager.h"
-#include "platform/scene/component.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/component.h"
 
 namespace Hypercasual::Examples {
 

@@ -357,7 +357,8 @@ bool SaveUnder(AssetDatabase& db, const std::string& path, const OrderedJson& js
   std::string message;
   std::error_code ec;
   if (!ValidAssetPath(path)) {
-    if (error) *error = Quote(path) + " is not an asset path: names with '/' between folders, inside " + Quote(db.Root());
+    if (error)
+      *error = Quote(path) + " is not an asset path: names with '/' between folders, inside " + Quote(db.Root());
     return false;
   }
   fs::create_directories(fs::path(db.FileName(path)).parent_path(), ec);

@@ -23,11 +23,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/data_asset.h"
-#include "platform/formats/picture.h"
 #include "platform/assets/scene_file.h"
-#include "platform/scene/scene_object.h"
+#include "platform/formats/picture.h"
 #include "platform/formats/sound.h"
+#include "platform/scene/data_asset.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
 namespace platform {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/fields.h"
 #include "platform/formats/json_text.h"
+#include "platform/scene/fields.h"
 
 namespace platform {
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/data_asset.h"
 #include "platform/assets/json_fields.h"
+#include "platform/scene/data_asset.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {

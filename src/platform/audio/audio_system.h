@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_stats.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/wav_writer.h"
-#include "platform/audio/audio_stats.h"
 #include "platform/scene/world.h"
 
 namespace platform {

@@ -71,14 +71,15 @@ void InterstitialAd::Load(const AdRequest& request) {
   auto delay = std::chrono::duration<float>(settings.loadDelaySeconds);
 #if defined(__EMSCRIPTEN__)
   // The page has one thread: the load ends when polled once its delay is over.
-  shared->readyAt = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay);
+  shared->readyAt =
+      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay);
   shared->outcome = fails ? State::Failed : State::Loaded;
   return;
 #endif
   loader_ = std::thread([shared, delay, fails] {
     // Sleeps in short slices so a destroyed ad does not hold up its owner.
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay);
+    auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay);
     while (std::chrono::steady_clock::now() < until) {
       if (shared->cancelled) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

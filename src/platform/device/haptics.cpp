@@ -31,13 +31,20 @@ struct Rumble {
 // notification kinds longer buzzes.
 Rumble RumbleOf(HapticKind kind) {
   switch (kind) {
-    case HapticKind::Selection: return {0.0f, 0.25f, 20};
-    case HapticKind::Success: return {0.3f, 0.6f, 120};
-    case HapticKind::Warning: return {0.5f, 0.5f, 90};
-    case HapticKind::Failure: return {0.8f, 0.4f, 200};
-    case HapticKind::LightImpact: return {0.15f, 0.3f, 25};
-    case HapticKind::MediumImpact: return {0.4f, 0.5f, 40};
-    case HapticKind::HeavyImpact: return {0.8f, 0.8f, 60};
+    case HapticKind::Selection:
+      return {0.0f, 0.25f, 20};
+    case HapticKind::Success:
+      return {0.3f, 0.6f, 120};
+    case HapticKind::Warning:
+      return {0.5f, 0.5f, 90};
+    case HapticKind::Failure:
+      return {0.8f, 0.4f, 200};
+    case HapticKind::LightImpact:
+      return {0.15f, 0.3f, 25};
+    case HapticKind::MediumImpact:
+      return {0.4f, 0.5f, 40};
+    case HapticKind::HeavyImpact:
+      return {0.8f, 0.8f, 60};
   }
   return {0, 0, 0};
 }

@@ -9,7 +9,15 @@
 
 namespace platform {
 
-enum class HapticKind { Selection = 0, Success = 1, Warning = 2, Failure = 3, LightImpact = 4, MediumImpact = 5, HeavyImpact = 6 };
+enum class HapticKind {
+  Selection = 0,
+  Success = 1,
+  Warning = 2,
+  Failure = 3,
+  LightImpact = 4,
+  MediumImpact = 5,
+  HeavyImpact = 6
+};
 
 enum class HapticRequestType { Pulse, Vibration, DeviceVibration };
 

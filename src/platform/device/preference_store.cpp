@@ -14,11 +14,10 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/formats/json_text.h"
 #include "platform/log.h"
@@ -163,7 +162,8 @@ std::string DescribeBadInt(const std::string& key, const Json& value) {
     // Whole numbers written without a point or an exponent read as integers
     // up to 64 bits; a whole float within that range was written with one.
     if (std::fabs(value.get<double>()) < 9.2e18) {
-      return where + " = " + Excerpt(value) + " is written with a decimal point or an exponent; an integer is written without";
+      return where + " = " + Excerpt(value) +
+             " is written with a decimal point or an exponent; an integer is written without";
     }
     return where + " = " + Excerpt(value) + " is outside the 32-bit integer range";
   }
@@ -207,7 +207,8 @@ std::string Decode(const Json& doc, std::map<std::string, int, std::less<>>& int
       if (!member.is_object()) return QuotedKey(STRINGS_MEMBER) + " is " + KindOf(member) + ", not an object";
       for (auto entry = member.begin(); entry != member.end(); ++entry) {
         if (!entry.value().is_string()) {
-          return QuotedKey(STRINGS_MEMBER) + "." + QuotedKey(entry.key()) + " is " + KindOf(entry.value()) + ", not a string";
+          return QuotedKey(STRINGS_MEMBER) + "." + QuotedKey(entry.key()) + " is " + KindOf(entry.value()) +
+                 ", not a string";
         }
         strings[entry.key()] = entry.value().get<std::string>();
       }
@@ -384,8 +385,11 @@ void PreferenceStore::Load() {
   int err = 0;
   std::string kind;
   switch (ReadWholeFile(path_, bytes, err, kind)) {
-    case ReadResult::Missing: return;  // a fresh install
-    case ReadResult::Failed: SetAside("it could not be read (" + ErrnoText(err) + ")"); return;
+    case ReadResult::Missing:
+      return;  // a fresh install
+    case ReadResult::Failed:
+      SetAside("it could not be read (" + ErrnoText(err) + ")");
+      return;
     case ReadResult::TooLarge:
       SetAside("it is larger than " + std::to_string(MAX_FILE_BYTES / (1024 * 1024)) + " MB");
       return;
@@ -395,7 +399,8 @@ void PreferenceStore::Load() {
       Log::Error(pathProblem_ + "; it is left untouched and preferences are kept in memory only");
       path_.clear();
       return;
-    case ReadResult::Ok: break;
+    case ReadResult::Ok:
+      break;
   }
   // The library recurses when it copies or prints: refuse deep nesting before building anything.
   if (!JsonDepthWithin(bytes, false)) {

@@ -175,7 +175,10 @@ bool OggPagesIntact(const std::uint8_t* data, std::size_t size, std::string& err
   while (at < size) {
     const std::string where = "page " + std::to_string(page + 1);
     if (size - at < HEADER || std::memcmp(data + at, "OggS", 4) != 0 || data[at + 4] != 0) {
-      error = "not a readable Ogg Vorbis stream (" + (page == 0 ? std::string("it does not start with an Ogg page") : where + " does not start where the one before ends") + ")";
+      error = "not a readable Ogg Vorbis stream (" +
+              (page == 0 ? std::string("it does not start with an Ogg page")
+                         : where + " does not start where the one before ends") +
+              ")";
       return false;
     }
     const std::size_t segments = data[at + 26];
@@ -190,9 +193,9 @@ bool OggPagesIntact(const std::uint8_t* data, std::size_t size, std::string& err
       error = "not a readable Ogg Vorbis stream (" + where + " is cut short)";
       return false;
     }
-    const std::uint32_t stored = static_cast<std::uint32_t>(data[at + 22]) | static_cast<std::uint32_t>(data[at + 23]) << 8 |
-                                 static_cast<std::uint32_t>(data[at + 24]) << 16 |
-                                 static_cast<std::uint32_t>(data[at + 25]) << 24;
+    const std::uint32_t stored =
+        static_cast<std::uint32_t>(data[at + 22]) | static_cast<std::uint32_t>(data[at + 23]) << 8 |
+        static_cast<std::uint32_t>(data[at + 24]) << 16 | static_cast<std::uint32_t>(data[at + 25]) << 24;
     copy.assign(data + at, data + at + length);
     copy[22] = copy[23] = copy[24] = copy[25] = 0;
     if (OggCrc(copy.data(), copy.size()) != stored) {
@@ -253,9 +256,9 @@ bool Sound::LoadOggFromMemory(const std::uint8_t* data, std::size_t size, Sound&
   std::size_t frames = 0;
   for (;;) {
     sound.samples.resize((frames + PIECE_FRAMES) * static_cast<std::size_t>(info.channels));
-    int got = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels,
-                                                        sound.samples.data() + frames * static_cast<std::size_t>(info.channels),
-                                                        PIECE_FRAMES * info.channels);
+    int got = stb_vorbis_get_samples_float_interleaved(
+        vorbis, info.channels, sound.samples.data() + frames * static_cast<std::size_t>(info.channels),
+        PIECE_FRAMES * info.channels);
     if (got <= 0) break;
     frames += static_cast<std::size_t>(got);
     if (frames > maxFrames) {

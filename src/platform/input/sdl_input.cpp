@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/device/screen.h"
 #include "platform/input/device_input.h"
 #include "platform/input/input.h"
-#include "platform/device/screen.h"
 
 namespace platform {
 namespace {

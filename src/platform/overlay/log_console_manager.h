@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/scene/component.h"
 #include "platform/overlay/log_history.h"
+#include "platform/scene/component.h"
 #include "platform/ui/pointer.h"
 
 namespace platform::ui {

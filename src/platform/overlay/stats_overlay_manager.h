@@ -11,10 +11,10 @@
 
 #include <string>
 
-#include "platform/color.h"
-#include "platform/scene/component.h"
 #include "platform/audio/audio_stats.h"
+#include "platform/color.h"
 #include "platform/overlay/frame_samples.h"
+#include "platform/scene/component.h"
 
 namespace platform::ui {
 class Image;

@@ -223,8 +223,8 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
   body.layer = body.object->Layer();
   body.dynamic = rb && !rb->IsKinematic();
   // Read by the pair filter, which runs too often to look at the rigid body.
-  body.role = !body.attached ? BodyRole::Static
-                             : (body.attached->IsKinematic() ? BodyRole::Kinematic : BodyRole::Dynamic);
+  body.role =
+      !body.attached ? BodyRole::Static : (body.attached->IsKinematic() ? BodyRole::Kinematic : BodyRole::Dynamic);
   // Kinematic bodies and triggers riding with a rigid body move every step;
   // a lone collider is static until code moves it.
   if (body.dynamic) {
@@ -251,7 +251,8 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
 
   btRigidBody& bt = *body.bt;
   if (!body.dynamic) bt.setMassProps(0, btVector3(0, 0, 0));
-  int flags = bt.getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags =
+      bt.getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (body.movedByCode) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   bt.setCollisionFlags(flags);
@@ -312,8 +313,8 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
   }
 }
 
-std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShapes(PhysicsBody& body, const glm::vec3& scale,
-                                                                std::vector<std::unique_ptr<btCollisionShape>>& children) {
+std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShapes(
+    PhysicsBody& body, const glm::vec3& scale, std::vector<std::unique_ptr<btCollisionShape>>& children) {
   if (body.colliders.size() == 1) {
     body.offset = body.colliders.front()->Center() * scale;
     return MakeShape(*body.colliders.front(), scale);

@@ -13,12 +13,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/pair_cache.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/object.h"
 
 namespace platform {
 
@@ -128,9 +128,9 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
   // Destroyed bodies that `touching` may still name, until the next contact scan.
   std::vector<std::unique_ptr<PhysicsBody>> departed;
-  std::vector<PhysicsBody*> dynamicBodies;  // moved by the simulation
-  std::vector<PhysicsBody*> drivenBodies;   // moved by code, or not at all
-  std::vector<Rigidbody*> moves;            // MovePosition / MoveRotation waiting for the step
+  std::vector<PhysicsBody*> dynamicBodies;   // moved by the simulation
+  std::vector<PhysicsBody*> drivenBodies;    // moved by code, or not at all
+  std::vector<Rigidbody*> moves;             // MovePosition / MoveRotation waiting for the step
   std::vector<PhysicsBody*> kinematicMoved;  // moved by MovePosition this step: write back
   std::uint32_t nextSerial = 1;
   int simulated = 0;

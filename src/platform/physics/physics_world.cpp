@@ -31,8 +31,9 @@ bool Contains(const std::vector<BodyPair>& sorted, std::uint64_t key) {
 void SortUnique(std::vector<BodyPair>& pairs) {
   // Keys are unique once duplicates go, so the order is the same every run.
   std::sort(pairs.begin(), pairs.end(), [](const BodyPair& x, const BodyPair& y) { return x.key < y.key; });
-  pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const BodyPair& x, const BodyPair& y) { return x.key == y.key; }),
-              pairs.end());
+  pairs.erase(
+      std::unique(pairs.begin(), pairs.end(), [](const BodyPair& x, const BodyPair& y) { return x.key == y.key; }),
+      pairs.end());
 }
 
 bool Names(const BodyPair& p, const PhysicsBody& body) { return p.a == &body || p.b == &body; }
@@ -179,11 +180,12 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
         const btTransform& now = body->bt->getWorldTransform();
         Pose target;
         target.rotation = rb->hasMoveRotation_ ? glm::normalize(rb->moveRotation_) : ToGlm(now.getRotation());
-        target.position = rb->hasMovePosition_ ? rb->movePosition_
-                                               : ToGlm(now.getOrigin()) - ToGlm(now.getRotation()) * body->offset;
+        target.position =
+            rb->hasMovePosition_ ? rb->movePosition_ : ToGlm(now.getOrigin()) - ToGlm(now.getRotation()) * body->offset;
         // The interpolation transform keeps the old pose, so the step gives
         // the body the velocity that takes it there.
-        body->bt->setWorldTransform(btTransform(ToBt(target.rotation), ToBt(target.position + target.rotation * body->offset)));
+        body->bt->setWorldTransform(
+            btTransform(ToBt(target.rotation), ToBt(target.position + target.rotation * body->offset)));
         dynamics.updateSingleAabb(body->bt.get());
         if (!body->moveWritten) {
           body->moveWritten = true;
@@ -205,8 +207,7 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
       Build(body);
     } else if (t.LocalScale() != body.syncScale) {
       Rescale(body);
-    } else if (t.LocalPosition() != body.syncPosition || t.LocalRotation() != body.syncRotation ||
-               body.ParentMoved()) {
+    } else if (t.LocalPosition() != body.syncPosition || t.LocalRotation() != body.syncRotation || body.ParentMoved()) {
       Teleport(body, !beforeStep);
     }
     if (beforeStep) body.velocityBefore = ToGlm(body.bt->getLinearVelocity());
@@ -468,8 +469,12 @@ void PhysicsWorldImpl::Deliver() {
       SceneObject& other = side == 0 ? *e.b->object : *e.a->object;
       e.delivered = static_cast<std::uint8_t>(e.delivered | (1 << side));
       switch (e.kind) {
-        case StepEvent::Exit: world.DispatchTriggerExited(self, other); break;
-        case StepEvent::Entry: world.DispatchTriggerEntered(self, other); break;
+        case StepEvent::Exit:
+          world.DispatchTriggerExited(self, other);
+          break;
+        case StepEvent::Entry:
+          world.DispatchTriggerEntered(self, other);
+          break;
         case StepEvent::Collision:
           world.DispatchCollisionStarted(self, collisions[static_cast<std::size_t>(e.collision + side)]);
           break;

@@ -15,11 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <limits>
 #include <memory>
 #include <optional>
-
-#include <glm/vec3.hpp>
 
 #include "platform/ray.h"
 #include "platform/scene/world.h"
@@ -71,8 +70,7 @@ class PhysicsWorld final : public FrameSystem {
   // `layerMask` (bit i: layer i); triggers are skipped unless asked for.
   // Transforms changed since the last step are taken into account.
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
-                                    std::uint32_t layerMask = ALL_LAYERS,
-                                    TriggerQuery triggers = TriggerQuery::Ignore);
+                                    std::uint32_t layerMask = ALL_LAYERS, TriggerQuery triggers = TriggerQuery::Ignore);
 
   // Simulated bodies (a rigid body with its colliders counts once).
   int BodyCount() const;

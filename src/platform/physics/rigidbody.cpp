@@ -130,10 +130,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   btVector3 f = ToBt(force);
   float mass = 1.0f / bt->getInvMass();
   switch (mode) {
-    case ForceMode::Force: bt->applyCentralForce(f); break;
-    case ForceMode::Acceleration: bt->applyCentralForce(f * mass); break;
-    case ForceMode::Impulse: bt->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: bt->applyCentralImpulse(f * mass); break;
+    case ForceMode::Force:
+      bt->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      bt->applyCentralForce(f * mass);
+      break;
+    case ForceMode::Impulse:
+      bt->applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      bt->applyCentralImpulse(f * mass);
+      break;
   }
   bt->activate();
 }
@@ -143,15 +151,21 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   if (!bt || isKinematic_) return;
   btVector3 t = ToBt(torque);
   switch (mode) {
-    case ForceMode::Force: bt->applyTorque(t); break;
+    case ForceMode::Force:
+      bt->applyTorque(t);
+      break;
     case ForceMode::Acceleration: {
       // An angular acceleration whatever the inertia: the torque that gives it.
       btMatrix3x3 inertia = bt->getInvInertiaTensorWorld().inverse();
       bt->applyTorque(inertia * t);
       break;
     }
-    case ForceMode::Impulse: bt->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: bt->setAngularVelocity(bt->getAngularVelocity() + t * bt->getAngularFactor()); break;
+    case ForceMode::Impulse:
+      bt->applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      bt->setAngularVelocity(bt->getAngularVelocity() + t * bt->getAngularFactor());
+      break;
   }
   bt->activate();
 }
@@ -163,10 +177,18 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& poin
   btVector3 arm = ToBt(point) - bt->getCenterOfMassPosition();
   float mass = 1.0f / bt->getInvMass();
   switch (mode) {
-    case ForceMode::Force: bt->applyForce(f, arm); break;
-    case ForceMode::Acceleration: bt->applyForce(f * mass, arm); break;
-    case ForceMode::Impulse: bt->applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: bt->applyImpulse(f * mass, arm); break;
+    case ForceMode::Force:
+      bt->applyForce(f, arm);
+      break;
+    case ForceMode::Acceleration:
+      bt->applyForce(f * mass, arm);
+      break;
+    case ForceMode::Impulse:
+      bt->applyImpulse(f, arm);
+      break;
+    case ForceMode::VelocityChange:
+      bt->applyImpulse(f * mass, arm);
+      break;
   }
   bt->activate();
 }

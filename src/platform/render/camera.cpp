@@ -5,8 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/render/enabled_list.h"
 #include "platform/device/screen.h"
+#include "platform/render/enabled_list.h"
 #include "platform/scene/transform.h"
 
 namespace platform {

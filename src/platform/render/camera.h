@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/scene/component.h"
 #include "platform/ray.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 

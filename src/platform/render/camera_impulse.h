@@ -11,14 +11,13 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
-#include "platform/tween/animation_curve.h"
 #include "platform/scene/component.h"
 #include "platform/scene/data_asset.h"
+#include "platform/tween/animation_curve.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 // settings when it goes live, so a scene file can set the look of its world.
 #pragma once
 
-#include "platform/scene/component.h"
 #include "platform/render/render_settings.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 

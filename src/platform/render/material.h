@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/color.h"
-#include "platform/scene/fields.h"
 #include "platform/scene/data_asset.h"
+#include "platform/scene/fields.h"
 #include "platform/scene/object.h"
 
 namespace platform {

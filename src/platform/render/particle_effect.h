@@ -19,9 +19,9 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/random.h"
 #include "platform/render/gradient.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/render/material.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 

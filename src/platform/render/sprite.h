@@ -7,9 +7,9 @@
 #include <glm/vec2.hpp>
 #include <memory>
 
+#include "platform/formats/picture.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/object.h"
-#include "platform/formats/picture.h"
 
 namespace platform {
 

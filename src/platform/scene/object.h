@@ -84,7 +84,7 @@ template <class T>
 class Handle : public HandleBase {
  public:
   Handle() = default;
-  Handle(std::nullptr_t) {}  // NOLINT: an empty handle from nullptr reads naturally
+  Handle(std::nullptr_t) {}             // NOLINT: an empty handle from nullptr reads naturally
   Handle(T* pointer) { Set(pointer); }  // NOLINT: implicit, like a pointer
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Handle(const Handle<U>& other) {  // NOLINT

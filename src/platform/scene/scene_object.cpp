@@ -1,7 +1,6 @@
 #include "platform/scene/scene_object.h"
 
 #include <atomic>
-
 #include <cassert>
 
 #include "platform/log.h"
@@ -166,9 +165,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   return ref;
 }
 
-std::string SceneObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + Name() : Name();
-}
+std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + Name() : Name(); }
 
 std::string SceneObject::DebugName() const { return Path(); }
 

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/device/preference_store.h"
+#include "platform/scene/component.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -43,7 +43,7 @@ struct WorldSettings {
   // The preference store; memory only when null.
   std::shared_ptr<PreferenceStore> preferences;
   std::optional<bool> developmentBuild;  // default: the build setting
-  std::uint32_t seed = 0;                 // seed of the shared random generator
+  std::uint32_t seed = 0;                // seed of the shared random generator
 };
 
 enum class LoadMode { Single, Additive };

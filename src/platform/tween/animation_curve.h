@@ -14,7 +14,7 @@
 namespace platform {
 
 struct Keyframe final : Serializable {
-  float time = 0;        // seconds (or any unit the user of the curve reads)
+  float time = 0;  // seconds (or any unit the user of the curve reads)
   float value = 0;
   float inTangent = 0;   // slope arriving from the left
   float outTangent = 0;  // slope leaving to the right

@@ -53,7 +53,9 @@ class BasicTween {
 
   // The curve of every loop. Tweens start with the default ease
   // (Tweens::DefaultEase()), sequences and punches with Linear.
-  Self& SetEase(Ease ease) { return Edit([&](detail::TweenCore& c) { c.ease = ease; }); }
+  Self& SetEase(Ease ease) {
+    return Edit([&](detail::TweenCore& c) { c.ease = ease; });
+  }
   // `loops` plays in all (1 = once); -1 without end. Yoyo plays every second loop backward.
   Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
     return Edit([&](detail::TweenCore& c) {
@@ -76,10 +78,14 @@ class BasicTween {
     return Edit([&](detail::TweenCore& c) { c.inPhysicsSteps = on; });
   }
   // The end value is an offset from the start value read when the tween starts.
-  Self& SetRelative(bool relative = true) { return Edit([&](detail::TweenCore& c) { c.relative = relative; }); }
+  Self& SetRelative(bool relative = true) {
+    return Edit([&](detail::TweenCore& c) { c.relative = relative; });
+  }
   // false: the tween is kept once complete, for Restart and the Change calls.
   // Default true. A kept tween lives until killed or its target is destroyed.
-  Self& SetAutoKill(bool autoKill) { return Edit([&](detail::TweenCore& c) { c.autoKill = autoKill; }); }
+  Self& SetAutoKill(bool autoKill) {
+    return Edit([&](detail::TweenCore& c) { c.autoKill = autoKill; });
+  }
   // Stops the tween, silently, once `target` is destroyed. Tweens of a
   // transform target its scene object already.
   Self& SetTarget(const Object& target) {
@@ -88,16 +94,24 @@ class BasicTween {
 
   // Callbacks. A callback may kill, complete or restart tweens (this one
   // too) and start new ones. None is called once the target is gone.
-  Self& OnStart(TweenCallback f) { return Edit([&](detail::TweenCore& c) { c.onStart = std::move(f); }); }
+  Self& OnStart(TweenCallback f) {
+    return Edit([&](detail::TweenCore& c) { c.onStart = std::move(f); });
+  }
   // After the values were written, every frame the tween plays.
-  Self& OnUpdate(TweenCallback f) { return Edit([&](detail::TweenCore& c) { c.onUpdate = std::move(f); }); }
+  Self& OnUpdate(TweenCallback f) {
+    return Edit([&](detail::TweenCore& c) { c.onUpdate = std::move(f); });
+  }
   // At the end of each loop (at most once a frame).
   Self& OnStepComplete(TweenCallback f) {
     return Edit([&](detail::TweenCore& c) { c.onStepComplete = std::move(f); });
   }
-  Self& OnComplete(TweenCallback f) { return Edit([&](detail::TweenCore& c) { c.onComplete = std::move(f); }); }
+  Self& OnComplete(TweenCallback f) {
+    return Edit([&](detail::TweenCore& c) { c.onComplete = std::move(f); });
+  }
   // When killed, and when removed after completing.
-  Self& OnKill(TweenCallback f) { return Edit([&](detail::TweenCore& c) { c.onKill = std::move(f); }); }
+  Self& OnKill(TweenCallback f) {
+    return Edit([&](detail::TweenCore& c) { c.onKill = std::move(f); });
+  }
 
   // Stops the tween. With `complete` it first jumps to its end, with its
   // completion callbacks. Does nothing on an absent handle or a tween inside

@@ -48,9 +48,8 @@ int TweenSystem::KillAll(bool complete) {
 }
 
 std::size_t TweenSystem::Count() const {
-  return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
-    return t->Alive() && !t->Nested();
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->Alive() && !t->Nested(); }));
 }
 
 void TweenSystem::OnPhase(FramePhase phase, float dt) {

@@ -19,9 +19,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scene/world.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_core.h"
-#include "platform/scene/world.h"
 
 namespace platform {
 

@@ -16,12 +16,12 @@ template <class Get, class Set>
 Tween Axis(Transform& transform, int axis, float to, float duration, Get get, Set set) {
   Transform* t = &transform;
   return OnTransform(detail::MakeValueTween<float>([t, axis, get] { return (t->*get)()[axis]; },
-                                                    [t, axis, get, set](float v) {
-                                                      glm::vec3 p = (t->*get)();
-                                                      p[axis] = v;
-                                                      (t->*set)(p);
-                                                    },
-                                                    to, duration),
+                                                   [t, axis, get, set](float v) {
+                                                     glm::vec3 p = (t->*get)();
+                                                     p[axis] = v;
+                                                     (t->*set)(p);
+                                                   },
+                                                   to, duration),
                      transform);
 }
 
@@ -30,7 +30,7 @@ template <class Get, class Set>
 Tween Whole(Transform& transform, const glm::vec3& to, float duration, Get get, Set set) {
   Transform* t = &transform;
   return OnTransform(detail::MakeValueTween<glm::vec3>([t, get] { return glm::vec3((t->*get)()); },
-                                                        [t, set](const glm::vec3& v) { (t->*set)(v); }, to, duration),
+                                                       [t, set](const glm::vec3& v) { (t->*set)(v); }, to, duration),
                      transform);
 }
 
@@ -86,17 +86,17 @@ Tween Scale(Transform& transform, float to, float duration) { return Scale(trans
 
 Tween PunchScale(Transform& transform, const glm::vec3& strength, float duration, int vibrato, float elasticity) {
   Transform* t = &transform;
-  return OnTransform(detail::MakePunch<glm::vec3>([t] { return t->LocalScale(); },
-                                                   [t](const glm::vec3& s) { t->SetLocalScale(s); }, strength,
-                                                   duration, vibrato, elasticity),
-                     transform);
+  return OnTransform(
+      detail::MakePunch<glm::vec3>([t] { return t->LocalScale(); }, [t](const glm::vec3& s) { t->SetLocalScale(s); },
+                                   strength, duration, vibrato, elasticity),
+      transform);
 }
 
 Tween PunchPosition(Transform& transform, const glm::vec3& strength, float duration, int vibrato, float elasticity) {
   Transform* t = &transform;
   return OnTransform(detail::MakePunch<glm::vec3>([t] { return t->LocalPosition(); },
-                                                   [t](const glm::vec3& p) { t->SetLocalPosition(p); }, strength,
-                                                   duration, vibrato, elasticity),
+                                                  [t](const glm::vec3& p) { t->SetLocalPosition(p); }, strength,
+                                                  duration, vibrato, elasticity),
                      transform);
 }
 

@@ -14,12 +14,11 @@
 #pragma once
 
 #include <algorithm>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <type_traits>
 #include <utility>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
@@ -60,7 +59,8 @@ Tween MakeValueTween(Get get, Set set, const T& end, float duration) {
 
 template <class T, class Get, class Set>
 Tween MakePunch(Get get, Set set, const T& strength, float duration, int vibrato, float elasticity) {
-  auto core = std::make_shared<PunchTweenOf<T, Get, Set>>(strength, vibrato, elasticity, std::move(get), std::move(set));
+  auto core =
+      std::make_shared<PunchTweenOf<T, Get, Set>>(strength, vibrato, elasticity, std::move(get), std::move(set));
   core->duration = std::max(0.0f, duration);
   TweenSystem::Current().Add(core);
   return Tween(core);
@@ -127,11 +127,9 @@ Tween Fade(Get get, Set set, float alpha, float duration) {
 // Anything with Alpha() and SetAlpha(float): labels, images. The tween
 // targets it when it is an engine object.
 template <class Widget>
-  requires detail::HasAlpha<Widget>
-Tween Fade(Widget& widget, float alpha, float duration) {
+requires detail::HasAlpha<Widget> Tween Fade(Widget& widget, float alpha, float duration) {
   Widget* w = &widget;
-  Tween tween = Fade([w] { return static_cast<float>(w->Alpha()); }, [w](float a) { w->SetAlpha(a); }, alpha,
-                     duration);
+  Tween tween = Fade([w] { return static_cast<float>(w->Alpha()); }, [w](float a) { w->SetAlpha(a); }, alpha, duration);
   if constexpr (std::is_base_of_v<Object, Widget>) tween.SetTarget(widget);
   return tween;
 }
@@ -144,8 +142,7 @@ Tween AnchoredMove(Get get, Set set, const glm::vec2& to, float duration) {
 
 // Anything with AnchoredPosition() and SetAnchoredPosition(vec2).
 template <class Rect>
-  requires detail::HasAnchoredPosition<Rect>
-Tween AnchoredMove(Rect& rect, const glm::vec2& to, float duration) {
+requires detail::HasAnchoredPosition<Rect> Tween AnchoredMove(Rect& rect, const glm::vec2& to, float duration) {
   Rect* r = &rect;
   Tween tween = AnchoredMove([r] { return static_cast<glm::vec2>(r->AnchoredPosition()); },
                              [r](const glm::vec2& p) { r->SetAnchoredPosition(p); }, to, duration);

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cmath>
-#include <utility>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <utility>
 
 #include "platform/color.h"
 #include "platform/tween/tween_core.h"

@@ -3,8 +3,8 @@
 // pointer through a raycast-target graphic at or below it.
 #pragma once
 
-#include "platform/scene/component.h"
 #include "platform/event.h"
+#include "platform/scene/component.h"
 #include "platform/ui/pointer.h"
 
 namespace platform::ui {

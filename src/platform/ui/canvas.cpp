@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/device/screen.h"
+#include "platform/scene/world.h"
 #include "platform/ui/layout_rect.h"
 #include "platform/ui/ui_system.h"
-#include "platform/scene/world.h"
 
 namespace platform::ui {
 namespace {

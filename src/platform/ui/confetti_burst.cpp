@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/scene/time.h"
+#include "platform/scene/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_rect.h"
-#include "platform/scene/world.h"
 
 namespace platform::ui {
 namespace {

@@ -8,13 +8,12 @@
 // its object when the last piece has fallen. Costs one image per piece.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "platform/color.h"
-#include "platform/scene/component.h"
 #include "platform/random.h"
+#include "platform/scene/component.h"
 
 namespace platform::ui {
 
@@ -23,17 +22,17 @@ class Image;
 
 class ConfettiBurst : public Component {
  public:
-  int count = 120;                            // pieces, 0..2000
-  std::vector<Color> colors{{1, 0.84f, 0.2f, 1}, {1, 0.3f, 0.55f, 1}, {0.25f, 0.8f, 1, 1},
-                            {0.45f, 0.9f, 0.3f, 1}, {0.7f, 0.4f, 1, 1}, {1, 0.55f, 0.15f, 1}};
-  glm::vec2 pieceSize{28, 16};                // canvas units, before a random 0.7..1.3 scale
-  glm::vec2 launchSpeed{1500, 2600};          // canvas units per second, lowest and highest
-  float spreadAngle = 22;                     // degrees either side of the aim
-  float aimAngle = 18;                        // degrees from straight up toward the middle
-  float gravity = 1600;                       // canvas units per second squared
-  float fallSpeed = 260;                      // the pieces' terminal speed, canvas units per second
-  float lifetime = 3.2f;                      // seconds a piece lives at most
-  int randomSeed = 0;                         // 0: a different burst each time
+  int count = 120;  // pieces, 0..2000
+  std::vector<Color> colors{{1, 0.84f, 0.2f, 1},    {1, 0.3f, 0.55f, 1}, {0.25f, 0.8f, 1, 1},
+                            {0.45f, 0.9f, 0.3f, 1}, {0.7f, 0.4f, 1, 1},  {1, 0.55f, 0.15f, 1}};
+  glm::vec2 pieceSize{28, 16};        // canvas units, before a random 0.7..1.3 scale
+  glm::vec2 launchSpeed{1500, 2600};  // canvas units per second, lowest and highest
+  float spreadAngle = 22;             // degrees either side of the aim
+  float aimAngle = 18;                // degrees from straight up toward the middle
+  float gravity = 1600;               // canvas units per second squared
+  float fallSpeed = 260;              // the pieces' terminal speed, canvas units per second
+  float lifetime = 3.2f;              // seconds a piece lives at most
+  int randomSeed = 0;                 // 0: a different burst each time
   bool destroyWhenDone = true;
 
   // Live pieces (tests, tools).

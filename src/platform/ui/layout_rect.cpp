@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/device/screen.h"
-#include "platform/ui/canvas.h"
 #include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
 
 namespace platform::ui {
 

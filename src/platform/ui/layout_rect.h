@@ -18,9 +18,8 @@
 // z) of the transform scale and turn the rectangle.
 #pragma once
 
-#include <cstdint>
-
 #include <array>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/world.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/panels.h"
-#include "platform/scene/world.h"
 
 namespace platform::ui {
 

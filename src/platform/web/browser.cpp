@@ -111,7 +111,9 @@ bool StorageGet(const std::string& key, std::string& text) {
   return true;
 }
 
-bool StorageSet(const std::string& key, const std::string& text) { return JsStorageSet(key.c_str(), text.c_str()) != 0; }
+bool StorageSet(const std::string& key, const std::string& text) {
+  return JsStorageSet(key.c_str(), text.c_str()) != 0;
+}
 
 void StorageRemove(const std::string& key) { JsStorageRemove(key.c_str()); }
 

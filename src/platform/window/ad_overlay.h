@@ -5,9 +5,8 @@
 // none). Counts real time, so a paused game does not hold it up.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/ui/rect.h"

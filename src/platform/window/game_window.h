@@ -21,11 +21,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/screen.h"
 #include "platform/formats/picture.h"
 #include "platform/render/gl/gl_renderer.h"
-#include "platform/device/screen.h"
-#include "platform/window/ad_overlay.h"
 #include "platform/scene/world.h"
+#include "platform/window/ad_overlay.h"
 
 namespace platform {
 

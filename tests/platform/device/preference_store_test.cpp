@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -238,14 +238,18 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndPlayStartsFromDefaults) {
       {"int written as whole float", R"({"ints": {"Level": 5.0}})", "= 5.0 is written with a decimal point"},
       {"int written with exponent", R"({"ints": {"Level": 5e2}})", "written with a decimal point or an exponent"},
       // The library recurses when copying and printing: such a file crashed every start.
-      {"deep nesting in an extra member", R"({"ints": {}, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+      {"deep nesting in an extra member",
+       R"({"ints": {}, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
        "nests values more than 128 levels deep"},
       {"deep nesting, unclosed", std::string(1000000, '['), "nests values more than 128 levels deep"},
-      {"deep objects", R"({"ints": {}, "x": )" + [] {
-         std::string t;
-         for (int d = 0; d < 5000; ++d) t += "{\"a\":";
-         return t + "1" + std::string(5000, '}');
-       }() + "}",
+      {"deep objects",
+       R"({"ints": {}, "x": )" +
+           [] {
+             std::string t;
+             for (int d = 0; d < 5000; ++d) t += "{\"a\":";
+             return t + "1" + std::string(5000, '}');
+           }() +
+           "}",
        "nests values more than 128 levels deep"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {

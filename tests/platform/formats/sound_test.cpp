@@ -166,8 +166,8 @@ TEST(OggSoundTest, AChangedByteIsRefusedByItsPagesChecksum) {
     changed[at] = static_cast<char>(changed[at] ^ 0x10);
     Sound sound;
     std::string error;
-    EXPECT_FALSE(Sound::LoadOggFromMemory(reinterpret_cast<const std::uint8_t*>(changed.data()), changed.size(), sound,
-                                          error));
+    EXPECT_FALSE(
+        Sound::LoadOggFromMemory(reinterpret_cast<const std::uint8_t*>(changed.data()), changed.size(), sound, error));
     EXPECT_NE(error.find("checksum of page"), std::string::npos) << error;
   }
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/screen.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/log.h"
-#include "platform/device/screen.h"
+#include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/label.h"
-#include "platform/scene/world.h"
 
 namespace platform::overlay {
 namespace {

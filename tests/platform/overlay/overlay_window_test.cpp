@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/formats/picture.h"
 #include "platform/log.h"
 #include "platform/overlay/log_console_manager.h"
 #include "platform/overlay/stats_overlay_manager.h"
-#include "platform/formats/picture.h"
 #include "platform/render/camera.h"
+#include "platform/scene/world.h"
 #include "platform/ui/elements.h"
 #include "platform/window/game_window.h"
-#include "platform/scene/world.h"
 #include "support/xvfb.h"
 
 namespace platform::overlay {

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "platform/render/animator.h"
 #include "platform/device/screen.h"
+#include "platform/render/animator.h"
+#include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/label.h"
-#include "platform/scene/world.h"
 
 namespace platform::overlay {
 namespace {

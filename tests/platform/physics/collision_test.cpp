@@ -1,8 +1,9 @@
+#include "platform/physics/collision.h"
+
 #include <gtest/gtest.h>
 
 #include "physics_scene.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 
 namespace physics_test {

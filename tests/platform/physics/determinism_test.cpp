@@ -87,9 +87,15 @@ Record RunScene(std::uint32_t seed, int steps) {
     o.GetTransform().SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
     o.AddComponent<Rigidbody>().SetMass(Random::Range(0.5f, 2.0f));
     switch (i % 3) {
-      case 0: o.AddComponent<SphereCollider>().SetRadius(0.4f); break;
-      case 1: o.AddComponent<BoxCollider>().SetSize({0.8f, 0.6f, 0.8f}); break;
-      case 2: o.AddComponent<CapsuleCollider>().SetHeight(1.2f); break;
+      case 0:
+        o.AddComponent<SphereCollider>().SetRadius(0.4f);
+        break;
+      case 1:
+        o.AddComponent<BoxCollider>().SetSize({0.8f, 0.6f, 0.8f});
+        break;
+      case 2:
+        o.AddComponent<CapsuleCollider>().SetHeight(1.2f);
+        break;
     }
     if (i % 2 == 0) o.AddComponent<Runner>(Random::Range(0.0f, 6.0f));
     listen(o);

@@ -16,7 +16,9 @@ namespace {
 
 using ProxyPair = std::pair<const btBroadphaseProxy*, const btBroadphaseProxy*>;
 
-ProxyPair Ordered(const btBroadphaseProxy* a, const btBroadphaseProxy* b) { return a < b ? ProxyPair{a, b} : ProxyPair{b, a}; }
+ProxyPair Ordered(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+  return a < b ? ProxyPair{a, b} : ProxyPair{b, a};
+}
 
 // Every pair in the cache appears once in each of its proxies' lists, and the lists name nothing else.
 void ExpectListsMatchPairs(PairCache& cache, const std::vector<btRigidBody*>& bodies, int step) {
@@ -35,7 +37,8 @@ void ExpectListsMatchPairs(PairCache& cache, const std::vector<btRigidBody*>& bo
     ASSERT_EQ(count, 1) << "step " << step;
     ASSERT_EQ(listed[pair], 2) << "a pair missing from a list at step " << step;
   }
-  for (auto& [pair, count] : listed) ASSERT_TRUE(real.count(pair)) << "a list names a pair that is gone at step " << step;
+  for (auto& [pair, count] : listed)
+    ASSERT_TRUE(real.count(pair)) << "a list names a pair that is gone at step " << step;
 }
 
 TEST(PairCache, ListsFollowThePairsThroughChurn) {
@@ -64,12 +67,14 @@ TEST(PairCache, ListsFollowThePairsThroughChurn) {
   };
   auto place = [&](btRigidBody& body) {
     // A tight heap of spheres, so most of them touch something.
-    btVector3 at(static_cast<float>(next(8)) * 0.8f - 3, 0.5f + static_cast<float>(next(4)), static_cast<float>(next(8)) * 0.8f - 3);
+    btVector3 at(static_cast<float>(next(8)) * 0.8f - 3, 0.5f + static_cast<float>(next(4)),
+                 static_cast<float>(next(8)) * 0.8f - 3);
     body.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     body.setLinearVelocity(btVector3(0, 0, 0));
   };
   for (int i = 0; i < 120; ++i) {
-    owned.push_back(std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &sphere, inertia)));
+    owned.push_back(
+        std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &sphere, inertia)));
     place(*owned.back());
     world.addRigidBody(owned.back().get());
     inWorld.push_back(true);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "physics_scene.h"
+#include "platform/device/screen.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ray.h"
 #include "platform/render/camera.h"
-#include "platform/device/screen.h"
 
 namespace physics_test {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/physics/rigidbody.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "physics_scene.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
 #include "support/math_expect.h"
 
 namespace physics_test {
@@ -270,9 +271,12 @@ TEST_P(PushTest, BodyMovedByCodePushesADynamicBody) {
 
 std::string PusherName(const ::testing::TestParamInfo<Pusher>& p) {
   switch (p.param) {
-    case Pusher::MovePosition: return "MovePosition";
-    case Pusher::KinematicTransform: return "KinematicTransform";
-    case Pusher::ColliderTransform: return "ColliderTransform";
+    case Pusher::MovePosition:
+      return "MovePosition";
+    case Pusher::KinematicTransform:
+      return "KinematicTransform";
+    case Pusher::ColliderTransform:
+      return "ColliderTransform";
   }
   return "Unknown";
 }

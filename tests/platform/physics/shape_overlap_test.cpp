@@ -82,12 +82,14 @@ TEST_P(ShapeOverlapTest, AgreesWithTheLibraryAwayFromTouching) {
     btVector3 sizeB(random.Between(0.1f, 1.5f), random.Between(0.1f, 1.5f), random.Between(0.1f, 1.5f));
     int axisA = static_cast<int>(random.Next() * 3) % 3;
     int axisB = static_cast<int>(random.Next() * 3) % 3;
-    btTransform poseA(btQuaternion(btVector3(random.Next() - 0.5f, random.Next() - 0.5f, random.Next() - 0.5f).normalized(),
-                                   random.Between(0, 6.28f)),
-                      btVector3(0, 0, 0));
-    btTransform poseB(btQuaternion(btVector3(random.Next() - 0.5f, random.Next() - 0.5f, random.Next() - 0.5f).normalized(),
-                                   random.Between(0, 6.28f)),
-                      btVector3(random.Between(-2, 2), random.Between(-2, 2), random.Between(-2, 2)));
+    btTransform poseA(
+        btQuaternion(btVector3(random.Next() - 0.5f, random.Next() - 0.5f, random.Next() - 0.5f).normalized(),
+                     random.Between(0, 6.28f)),
+        btVector3(0, 0, 0));
+    btTransform poseB(
+        btQuaternion(btVector3(random.Next() - 0.5f, random.Next() - 0.5f, random.Next() - 0.5f).normalized(),
+                     random.Between(0, 6.28f)),
+        btVector3(random.Between(-2, 2), random.Between(-2, 2), random.Between(-2, 2)));
     auto decide = [&](float grow) {
       auto shapeA = MakeShape(c.first, sizeA, axisA, grow);
       auto shapeB = MakeShape(c.second, sizeB, axisB, 0);

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/physics_world.h"
-#include "platform/scene/world.h"
 #include "physics_scene.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/world.h"
 #include "support/recorder.h"
 
 namespace physics_test {
@@ -75,11 +75,21 @@ TEST_P(LeavingZoneTest, ColliderLeavingTheSimulationExitsAtOnce) {
   ASSERT_EQ(Log(ball).inside, 1);
 
   switch (c.how) {
-    case Leave::DestroyObject: world.Destroy(ball); break;
-    case Leave::DeactivateObject: ball.SetActive(false); break;
-    case Leave::DeactivateParent: parent.SetActive(false); break;
-    case Leave::DisableCollider: ball.GetComponent<SphereCollider>()->SetEnabled(false); break;
-    case Leave::DestroyCollider: world.DestroyImmediate(*ball.GetComponent<SphereCollider>()); break;
+    case Leave::DestroyObject:
+      world.Destroy(ball);
+      break;
+    case Leave::DeactivateObject:
+      ball.SetActive(false);
+      break;
+    case Leave::DeactivateParent:
+      parent.SetActive(false);
+      break;
+    case Leave::DisableCollider:
+      ball.GetComponent<SphereCollider>()->SetEnabled(false);
+      break;
+    case Leave::DestroyCollider:
+      world.DestroyImmediate(*ball.GetComponent<SphereCollider>());
+      break;
   }
   if (c.how == Leave::DestroyObject) {
     // Destruction waits for the end of the frame; the frame's step still sees it.

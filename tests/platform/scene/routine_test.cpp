@@ -1,3 +1,5 @@
+#include "platform/scene/routine.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "platform/scene/routine.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
 #include "support/recorder.h"

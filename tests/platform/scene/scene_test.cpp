@@ -124,8 +124,8 @@ TEST_F(SceneTest, FindFirstActiveSearchesScenesInLoadOrderDepthFirst) {
     top.CreateChild("Deep").AddComponent<Marker>("first-deep");
     s.CreateObject("Later").AddComponent<Marker>("first-later");
   });
-  world.LoadScene("Second", [](Scene& s) { s.CreateObject("Only").AddComponent<Marker>("second"); },
-                  LoadMode::Additive);
+  world.LoadScene(
+      "Second", [](Scene& s) { s.CreateObject("Only").AddComponent<Marker>("second"); }, LoadMode::Additive);
   EXPECT_EQ(world.FindFirstActive<Marker>()->id, "first-deep");
   world.FindScene("First")->Find("Top")->SetActive(false);
   EXPECT_EQ(world.FindFirstActive<Marker>()->id, "first-later");
@@ -215,7 +215,8 @@ TEST_F(SceneTest, ObjectKeptWhileItsSceneIsBuiltGoesLiveWithTheScene) {
 TEST_F(SceneTest, AdditiveLoadKeepsTheOtherScenesAndTheActiveOne) {
   Handle<SceneObject> first(&world.CreateObject("First"));
   Scene& main = world.ActiveScene();
-  Scene& extra = world.LoadScene("Extra", [](Scene& s) { s.CreateObject("Second"); }, LoadMode::Additive);
+  Scene& extra = world.LoadScene(
+      "Extra", [](Scene& s) { s.CreateObject("Second"); }, LoadMode::Additive);
   EXPECT_TRUE(first);
   EXPECT_EQ(&world.ActiveScene(), &main);
   EXPECT_EQ(world.Scenes().size(), 2u);
@@ -256,7 +257,8 @@ TEST_F(SceneTest, UnloadSceneDestroysItsObjectsAtOnce) {
 
   // Unloading the active scene leaves another one active.
   Scene& main = world.ActiveScene();
-  world.LoadScene("Other", [](Scene&) {}, LoadMode::Additive);
+  world.LoadScene(
+      "Other", [](Scene&) {}, LoadMode::Additive);
   world.UnloadScene(main);
   EXPECT_EQ(world.ActiveScene().Name(), "Other");
 }
@@ -272,8 +274,8 @@ TEST_F(SceneTest, FindFollowsPathsOfNames) {
     SceneObject* expected;
   };
   const Case cases[] = {
-      {"Track", &track}, {"Track/Log", &log1}, {"Track/Log/Bark", &bark}, {"Flag", &flag},
-      {"Log", nullptr},  {"Track/Bark", nullptr}, {"Missing", nullptr}, {"Track/Log/Bark/More", nullptr},
+      {"Track", &track}, {"Track/Log", &log1},    {"Track/Log/Bark", &bark}, {"Flag", &flag},
+      {"Log", nullptr},  {"Track/Bark", nullptr}, {"Missing", nullptr},      {"Track/Log/Bark/More", nullptr},
       {"", nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(scene.Find(c.path), c.expected) << c.path;
@@ -320,7 +322,8 @@ TEST_F(SceneTest, ReparentingIntoAnotherSceneMovesTheSubtree) {
   SceneObject& y = x.CreateChild("Y");
   y.AddComponent<Recorder>(log);
   Scene& first = world.ActiveScene();
-  Scene& second = world.LoadScene("Second", [](Scene& s) { s.CreateObject("P"); }, LoadMode::Additive);
+  Scene& second = world.LoadScene(
+      "Second", [](Scene& s) { s.CreateObject("P"); }, LoadMode::Additive);
   x.SetParent(second.Find("P"));
   EXPECT_EQ(x.GetScene(), &second);
   EXPECT_EQ(y.GetScene(), &second);
@@ -382,9 +385,8 @@ TEST_F(SceneTest, LocalAndWorldConversionsAgree) {
 }
 
 TEST(TransformMaths, EulerAnglesRoundTrip) {
-  const glm::vec3 cases[] = {{0, 0, 0},     {30, 45, 60},  {0, 90, 0},    {0, 180, 0}, {10, 270, 5},
-                             {89, 10, 20},  {-30, 0, 0},   {0, -45, 0},   {0, 0, -90}, {45, 135, 225},
-                             {-60, 300, 15}};
+  const glm::vec3 cases[] = {{0, 0, 0},   {30, 45, 60}, {0, 90, 0},  {0, 180, 0},    {10, 270, 5},  {89, 10, 20},
+                             {-30, 0, 0}, {0, -45, 0},  {0, 0, -90}, {45, 135, 225}, {-60, 300, 15}};
   for (const glm::vec3& degrees : cases) {
     glm::quat q = Transform::FromEuler(degrees);
     glm::vec3 back = Transform::ToEuler(q);
@@ -403,8 +405,8 @@ TEST(TransformMaths, EulerAnglesRoundTrip) {
         glm::quat q = Transform::FromEuler(degrees);
         glm::vec3 back = Transform::ToEuler(q);
         for (int i = 0; i < 3; ++i) {
-          ASSERT_TRUE(back[i] >= 0.0f && back[i] < 360.0f) << test_support::ToText(degrees) << " -> "
-                                                           << test_support::ToText(back);
+          ASSERT_TRUE(back[i] >= 0.0f && back[i] < 360.0f)
+              << test_support::ToText(degrees) << " -> " << test_support::ToText(back);
         }
         ASSERT_TRUE(SameRotation(Transform::FromEuler(back), q, 1e-5f)) << test_support::ToText(degrees);
       }

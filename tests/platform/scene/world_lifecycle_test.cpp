@@ -27,8 +27,7 @@ class PhaseLog final : public FrameSystem {
   explicit PhaseLog(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
   void OnPhase(FramePhase phase, float dt) override {
     (void)dt;
-    static const char* const PHASE_NAMES[] = {"Input",  "PhysicsStep", "BetweenSteps",
-                                              "Tweens", "Render",      "EndOfFrame"};
+    static const char* const PHASE_NAMES[] = {"Input", "PhysicsStep", "BetweenSteps", "Tweens", "Render", "EndOfFrame"};
     log_->Add(std::string("system.") + PHASE_NAMES[static_cast<int>(phase)]);
   }
 
@@ -92,11 +91,10 @@ TEST_F(LifecycleTest, FrameRunsStepsInOrderAndComponentsInCreationOrder) {
   log->Clear();
 
   world.Frame(Time::FIXED_DELTA_TIME);  // exactly one physics step
-  EXPECT_EQ(log->Take(),
-            (Calls{"system.Input", "A1.OnFirstFrame", "B1.OnFirstFrame", "A2.OnFirstFrame", "A1.OnPhysicsStep",
-                   "B1.OnPhysicsStep", "A2.OnPhysicsStep", "system.PhysicsStep", "A1.OnFrame", "B1.OnFrame",
-                   "A2.OnFrame", "system.Tweens", "A1.OnAfterFrame", "B1.OnAfterFrame", "A2.OnAfterFrame",
-                   "system.Render", "system.EndOfFrame"}));
+  EXPECT_EQ(log->Take(), (Calls{"system.Input", "A1.OnFirstFrame", "B1.OnFirstFrame", "A2.OnFirstFrame",
+                                "A1.OnPhysicsStep", "B1.OnPhysicsStep", "A2.OnPhysicsStep", "system.PhysicsStep",
+                                "A1.OnFrame", "B1.OnFrame", "A2.OnFrame", "system.Tweens", "A1.OnAfterFrame",
+                                "B1.OnAfterFrame", "A2.OnAfterFrame", "system.Render", "system.EndOfFrame"}));
   // A frame of two steps: a pause between them, none after the last.
   world.Frame(2 * Time::FIXED_DELTA_TIME);
   Calls systemCalls;
@@ -150,9 +148,8 @@ TEST_P(PhysicsStepCount, StepsFollowGameTimeNotFrameCount) {
 
 INSTANTIATE_TEST_SUITE_P(Clock, PhysicsStepCount,
                          ::testing::Values(StepCase{60, 1, 1, 50}, StepCase{60, 0.5f, 1, 25}, StepCase{30, 1, 1, 50},
-                                           StepCase{144, 1, 1, 50}, StepCase{50, 1, 10, 500},
-                                           StepCase{60, 2, 1, 100}, StepCase{60, 0, 1, 0},
-                                           StepCase{60, 1, 60, 3000}));
+                                           StepCase{144, 1, 1, 50}, StepCase{50, 1, 10, 500}, StepCase{60, 2, 1, 100},
+                                           StepCase{60, 0, 1, 0}, StepCase{60, 1, 60, 3000}));
 
 TEST_F(LifecycleTest, LongFrameIsCutToTheLongestGameStep) {
   Add(world.CreateObject("A"));
@@ -217,14 +214,18 @@ TEST_F(LifecycleTest, DestructionDisablesThenDestroysParentsBeforeChildren) {
   int end = static_cast<int>(std::find(calls.begin(), calls.end(), "system.EndOfFrame") - calls.begin());
   Calls destruction(calls.begin() + end + 1, calls.end());
   // P2 was disabled, so it has no OnDisabled to receive.
-  EXPECT_EQ(destruction, (Calls{"P1.OnDisabled", "P1.OnDestroyed", "P2.OnDestroyed", "C1.OnDisabled",
-                                "C1.OnDestroyed"}))
+  EXPECT_EQ(destruction,
+            (Calls{"P1.OnDisabled", "P1.OnDestroyed", "P2.OnDestroyed", "C1.OnDisabled", "C1.OnDestroyed"}))
       << "destruction comes after the frame's calls, parents first";
 }
 
 TEST_F(LifecycleTest, QuitCallsEveryLiveComponentThenUnloads) {
   Add(world.CreateObject("A"));
-  Add(world.LoadScene("Second", [&](Scene& s) { Add(s.CreateObject("B")); }, LoadMode::Additive).Root(0), "B2");
+  Add(world
+          .LoadScene(
+              "Second", [&](Scene& s) { Add(s.CreateObject("B")); }, LoadMode::Additive)
+          .Root(0),
+      "B2");
   world.Frame(FRAME_SECONDS);
   log->Clear();
   world.Quit();

@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "platform/render/camera_impulse.h"
-#include "platform/formats/json_text.h"
 #include "platform/assets/scene_file.h"
+#include "platform/formats/json_text.h"
+#include "platform/render/camera_impulse.h"
 #include "platform/scene/type_registry.h"
 
 namespace {
@@ -39,12 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CurveCase{"NoKeysIsZero", AnimationCurve(), 0.5f, 0},
                       CurveCase{"OneKeyHoldsEverywhere", AnimationCurve({{2, 7}}), -10, 7},
                       CurveCase{"ClampedBeforeTheFirstKey", kRamp, -5, 2},
-                      CurveCase{"ClampedAfterTheLastKey", kRamp, 50, 6},
-                      CurveCase{"ExactlyOnAKey", kRamp, 1, 2},
-                      CurveCase{"LinearHalfway", kRamp, 2, 4},
-                      CurveCase{"LinearQuarter", kRamp, 1.5f, 3},
-                      CurveCase{"EaseHalfway", kEase, 0.5f, 0.5f},
-                      CurveCase{"EaseSlowAtTheStart", kEase, 0.1f, 0.028f},
+                      CurveCase{"ClampedAfterTheLastKey", kRamp, 50, 6}, CurveCase{"ExactlyOnAKey", kRamp, 1, 2},
+                      CurveCase{"LinearHalfway", kRamp, 2, 4}, CurveCase{"LinearQuarter", kRamp, 1.5f, 3},
+                      CurveCase{"EaseHalfway", kEase, 0.5f, 0.5f}, CurveCase{"EaseSlowAtTheStart", kEase, 0.1f, 0.028f},
                       // Tangents are slopes: a steep out tangent overshoots.
                       CurveCase{"TangentsShapeTheSegment", AnimationCurve({{0, 0, 0, 4}, {1, 0, 0, 0}}), 0.5f, 0.5f},
                       CurveCase{"InfiniteTangentIsAStep", AnimationCurve({{0, 1, 0, kInf}, {1, 5, 0, 0}}), 0.9f, 1},

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/vec3.hpp>
 
 #include "tween_test_world.h"

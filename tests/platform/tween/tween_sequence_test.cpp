@@ -105,8 +105,8 @@ TEST_F(TweenSequenceTest, RestartLoopsReplayTheirCallsAndTheirTweensFromTheSameS
       .AppendCallback(Note("end"));
   s.SetLoops(3).OnStepComplete(Note("loop"));
   Frames(90);
-  EXPECT_EQ(calls, (std::vector<std::string>{"start", "moved", "end", "loop", "start", "moved", "end", "loop",
-                                             "start", "moved", "end", "loop"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"start", "moved", "end", "loop", "start", "moved", "end", "loop", "start",
+                                             "moved", "end", "loop"}));
   EXPECT_EQ(X(), 2.0f) << "relative to the start it read once, not added up";
 }
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/scene_object.h"
-#include "platform/tween/tweens.h"
 #include "platform/scene/world.h"
+#include "platform/tween/tweens.h"
 
 namespace platform::tween_test {
 

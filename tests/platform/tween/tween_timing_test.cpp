@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/scene/routine.h"
@@ -135,9 +134,8 @@ TEST(TweenDefaultEaseTest, BelongsToItsWorld) {
 
 TEST_F(TweenTimingTest, RestartLoopsReplayFromTheStartAndYoyoLoopsComeBack) {
   int steps = 0;
-  Tween restart = Tweens::LocalMoveX(transform, 2, 1.0f).SetEase(Ease::Linear).SetLoops(3).OnStepComplete([&] {
-    ++steps;
-  });
+  Tween restart =
+      Tweens::LocalMoveX(transform, 2, 1.0f).SetEase(Ease::Linear).SetLoops(3).OnStepComplete([&] { ++steps; });
   Tween yoyo = Tweens::LocalMoveY(transform, 2, 1.0f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
   Frames(90);
   EXPECT_NEAR(transform.LocalPosition().x, 1.0f, 1e-3f) << "half way through the second loop";

@@ -4,10 +4,10 @@
 
 #include <set>
 
+#include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
-#include "platform/scene/world.h"
 
 namespace {
 

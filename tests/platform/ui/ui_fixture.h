@@ -8,12 +8,12 @@
 #include <string>
 
 #include "platform/device/screen.h"
+#include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/layout_rect.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_system.h"
-#include "platform/scene/world.h"
 
 namespace platform::ui {
 

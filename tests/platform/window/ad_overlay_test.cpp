@@ -1,11 +1,11 @@
 // The advertisement overlay's own rules, without a window: the countdown,
 // the close control, what it paints.
+#include "platform/window/ad_overlay.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/window/ad_overlay.h"
 
 namespace platform {
 namespace {

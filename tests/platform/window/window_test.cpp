@@ -1,9 +1,8 @@
 // The real window under a private X server (Xvfb, started by the test; the
 // offscreen video driver where Xvfb is missing): a small scene drawn,
 // read back through a PNG screenshot and checked by colour in regions.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -20,6 +19,7 @@
 #include <utility>
 
 #include "platform/device/ads.h"
+#include "platform/device/screen.h"
 #include "platform/log.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
@@ -27,13 +27,12 @@
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
-#include "platform/device/screen.h"
+#include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/window/game_window.h"
-#include "platform/scene/world.h"
 
 // SDL's D-Bus connection keeps a buffer that the leak checker of the
 // sanitizer builds cannot see from any root; it is the library's, not ours.
@@ -103,7 +102,7 @@ class Display {
     }
     std::string writeEnd = std::to_string(fds[1]);
     const char* argv[] = {xvfb.c_str(), "-displayfd", writeEnd.c_str(), "-screen", "0", "600x1000x24",
-                          "-nolisten", "tcp", nullptr};
+                          "-nolisten",  "tcp",        nullptr};
     pid_ = fork();
     if (pid_ == 0) {
       // The server goes when the test program goes, however it ends.
@@ -341,8 +340,8 @@ TEST_F(GameWindowTest, DrawsTheSceneAndTheInterfaceIntoAFlippedScreenshot) {
   EXPECT_TRUE(Orange(shot.GetPixel(boxTop.x, boxTop.y))) << Text(shot.GetPixel(boxTop.x, boxTop.y));
   glm::ivec2 body = scene.PixelOf(scene.character->GetTransform().Position() + glm::vec3(0, 0.15f, 0), shot);
   Region around{body.x - 12, body.y - 12, body.x + 12, body.y + 12};
-  EXPECT_GT(Count(shot, around, Blue), 200) << "pixel " << body.x << ", " << body.y << " "
-                                            << Text(shot.GetPixel(body.x, body.y));
+  EXPECT_GT(Count(shot, around, Blue), 200)
+      << "pixel " << body.x << ", " << body.y << " " << Text(shot.GetPixel(body.x, body.y));
 
   // A shadow darkens the ground around the figure's feet.
   glm::vec3 feet = scene.character->GetTransform().Position() - glm::vec3(0, 1.2f, 0);

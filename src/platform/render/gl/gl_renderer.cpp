@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
 #include <glm/geometric.hpp>
 
 #include "platform/debug_draw.h"

@@ -25,11 +25,10 @@
 // The renderer needs a current GL 3.3 core context for everything but construction.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 #include "platform/color.h"
 #include "platform/render/gl/text_renderer.h"

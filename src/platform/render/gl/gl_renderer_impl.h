@@ -2,12 +2,11 @@
 // its interface pass (gl_renderer_ui.cpp).
 #pragma once
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/mat4x4.hpp>
-#include <glm/vec4.hpp>
 
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/mesh_batch.h"

@@ -2,7 +2,6 @@
 // in drawing order, then the screen overlay.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/gl/gl_renderer_impl.h"
@@ -95,8 +94,8 @@ const LabelTexture* GlRendererImpl::LabelTextureOf(const ui::Label& label) {
   entry.lastFrame = frame;
   glm::vec3 rgb(label.color.r, label.color.g, label.color.b);
   // A new entry has scale 0, which no label has.
-  bool same = entry.text == label.text && entry.fontSize == label.fontSize &&
-              entry.richText == label.richText && entry.rgb == rgb && entry.outlineColor == label.outlineColor &&
+  bool same = entry.text == label.text && entry.fontSize == label.fontSize && entry.richText == label.richText &&
+              entry.rgb == rgb && entry.outlineColor == label.outlineColor &&
               entry.outlineWidth == label.outlineWidth && entry.alignment == static_cast<int>(label.alignment) &&
               entry.scale == scale;
   if (same) return &entry;
@@ -197,7 +196,8 @@ void GlRendererImpl::Text(std::string_view line, glm::vec2 centre, float pixels,
     }
   }
   if (!found) {
-    std::vector<ui::TextRun> runs{ui::TextRun{std::string(line), Color::White(), static_cast<float>(size), false, false}};
+    std::vector<ui::TextRun> runs{
+        ui::TextRun{std::string(line), Color::White(), static_cast<float>(size), false, false}};
     text.Rasterize(runs, 1, 0.5f, Color::Black(), 0, scratch);
     if (scratch.Empty()) return;
     overlayTexts.push_back({std::string(line), size, TextureCache::Create(scratch), scratch.width, scratch.height, 0});

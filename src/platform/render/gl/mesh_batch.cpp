@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
-
 #include <glm/gtc/matrix_inverse.hpp>
-#include <glm/matrix.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/log.h"
 #include "platform/render/gl/mesh_data.h"
@@ -27,8 +26,9 @@ void InstanceAttributes() {
   for (int column = 0; column < 3; ++column) {
     GLuint location = static_cast<GLuint>(7 + column);
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(MeshInstance, normal) + sizeof(glm::vec3) * static_cast<std::size_t>(column)));
+    glVertexAttribPointer(
+        location, 3, GL_FLOAT, GL_FALSE, stride,
+        Offset(offsetof(MeshInstance, normal) + sizeof(glm::vec3) * static_cast<std::size_t>(column)));
     glVertexAttribDivisor(location, 1);
   }
   const std::size_t colors[3] = {offsetof(MeshInstance, bottom), offsetof(MeshInstance, top),
@@ -216,8 +216,7 @@ void MeshBatch::Sort(const std::vector<MeshInstance>& list, std::size_t slot, bo
   for (const auto& entry : order_) sorted_.push_back(list[static_cast<std::size_t>(entry.second)]);
 }
 
-void MeshBatch::Draw(MeshPass meshPass, const glm::mat4& viewProjection, const LightState& light,
-                     const FogState& fog) {
+void MeshBatch::Draw(MeshPass meshPass, const glm::mat4& viewProjection, const LightState& light, const FogState& fog) {
   const int pass = static_cast<int>(meshPass);
   const bool seeThrough = meshPass == MeshPass::SeeThrough;
   std::array<std::size_t, SLOT_COUNT> slots{};

@@ -3,16 +3,14 @@
 // see-through apart.
 #pragma once
 
-#include "platform/render/gl/gl_api.h"
-
 #include <array>
-#include <string>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <string>
+#include <vector>
 
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/mesh_data.h"
 #include "platform/render/gl/quad_batch.h"
 #include "platform/render/gl/shader_program.h"
@@ -46,7 +44,7 @@ constexpr int MESH_PASS_COUNT = 3;
 
 class MeshBatch {
  public:
-  static constexpr int KIND_COUNT = 6;  // MeshKind values, None included
+  static constexpr int KIND_COUNT = 6;               // MeshKind values, None included
   static constexpr int SLOT_COUNT = KIND_COUNT * 2;  // each kind in each detail
 
   MeshBatch() = default;
@@ -90,8 +88,8 @@ class MeshBatch {
   // One per lighting and fog variant.
   struct Program {
     ShaderProgram program;
-    GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, pointCount = -1,
-          pointPosition = -1, pointColor = -1, fogColor = -1, fogParams = -1, camera = -1;
+    GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, pointCount = -1, pointPosition = -1,
+          pointColor = -1, fogColor = -1, fogParams = -1, camera = -1;
     bool failed = false;  // built once without success: not tried again
   };
   std::array<Program, FOG_VARIANT_COUNT * LIGHTING_COUNT> programs_;

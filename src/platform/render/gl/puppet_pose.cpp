@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -171,8 +170,8 @@ Keys YmcaDance(float t, float phase) {
     float roll;
   };
   static const Letter LETTERS[4] = {
-      {{{-0.45f, 0.8f, 0.08f}, {0.45f, 0.8f, 0.08f}}, {{-1, 0, 0}, {1, 0, 0}}, 0},                  // Y
-      {{{-0.1f, 0.62f, 0.12f}, {0.1f, 0.62f, 0.12f}}, {{-1, 0.6f, 0}, {1, 0.6f, 0}}, 0},            // M
+      {{{-0.45f, 0.8f, 0.08f}, {0.45f, 0.8f, 0.08f}}, {{-1, 0, 0}, {1, 0, 0}}, 0},                 // Y
+      {{{-0.1f, 0.62f, 0.12f}, {0.1f, 0.62f, 0.12f}}, {{-1, 0.6f, 0}, {1, 0.6f, 0}}, 0},           // M
       {{{-0.42f, 0.6f, 0.1f}, {-0.1f, 0.05f, 0.35f}}, {{-1, 0.3f, 0}, {1, -0.5f, 0.3f}}, -0.15f},  // C
       {{{-0.05f, 0.82f, 0.12f}, {0.05f, 0.82f, 0.12f}}, {{-1, 0.2f, 0}, {1, 0.2f, 0}}, 0},         // A
   };
@@ -345,8 +344,7 @@ void PosePuppet(const glm::mat4& objectToWorld, const PuppetInput& input, Puppet
   glm::mat4 chest = torso * glm::translate(glm::mat4(1), glm::vec3(0, CHEST_Y, 0)) * glm::mat4_cast(chestTurn);
   glm::quat chestRotation = glm::quat_cast(glm::mat3(chest));
 
-  out.parts[PUPPET_TORSO] =
-      root * glm::scale(glm::translate(torso, glm::vec3(0, TORSO_CENTRE, 0)), TORSO_SIZE);
+  out.parts[PUPPET_TORSO] = root * glm::scale(glm::translate(torso, glm::vec3(0, TORSO_CENTRE, 0)), TORSO_SIZE);
 
   // Head, turned towards the look-at point as its weight goes up.
   glm::vec3 neck = Point(chest, {0, NECK_Y, 0});

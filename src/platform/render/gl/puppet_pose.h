@@ -11,11 +11,10 @@
 #pragma once
 
 #include <array>
-#include <string_view>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
 
 #include "platform/render/renderer.h"
 

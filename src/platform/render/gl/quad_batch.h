@@ -3,18 +3,16 @@
 // shadows and the user interface. The caller sets depth and blend state.
 #pragma once
 
-#include "platform/render/gl/gl_api.h"
-
 #include <array>
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/color.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/shader_program.h"
 
 namespace platform::gl {

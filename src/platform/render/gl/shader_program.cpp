@@ -32,8 +32,8 @@ const char* ShaderPreamble() {
 #endif
 }
 
-bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                          std::string& error, const std::string& defines) {
+bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error,
+                          const std::string& defines) {
   Destroy();
   std::string log;
   GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, defines, log);
@@ -72,24 +72,24 @@ void ShaderProgram::Destroy() {
 
 // Fog as RenderSettings::FogAmount has it, in the mode FOG_MODE: 0 linear,
 // 1 exponential, 2 exponential squared; params (density, start, end).
-#define LOGJAM_FOG_FUNCTION                                                        \
-  "#if FOG_MODE >= 0\n"                                                            \
-  "uniform vec3 uFogColor;\n"                                                      \
-  "uniform vec3 uFogParams;\n"                                                     \
-  "uniform vec3 uCameraPosition;\n"                                                \
-  "float FogAmount(vec3 world) {\n"                                                \
-  "  float d = length(world - uCameraPosition);\n"                                 \
-  "#if FOG_MODE == 0\n"                                                            \
-  "  float span = uFogParams.z - uFogParams.y;\n"                                  \
+#define LOGJAM_FOG_FUNCTION                                                            \
+  "#if FOG_MODE >= 0\n"                                                                \
+  "uniform vec3 uFogColor;\n"                                                          \
+  "uniform vec3 uFogParams;\n"                                                         \
+  "uniform vec3 uCameraPosition;\n"                                                    \
+  "float FogAmount(vec3 world) {\n"                                                    \
+  "  float d = length(world - uCameraPosition);\n"                                     \
+  "#if FOG_MODE == 0\n"                                                                \
+  "  float span = uFogParams.z - uFogParams.y;\n"                                      \
   "  float amount = span > 0.0 ? (d - uFogParams.y) / span : step(uFogParams.y, d);\n" \
-  "#elif FOG_MODE == 1\n"                                                          \
-  "  float amount = 1.0 - exp(-uFogParams.x * d);\n"                               \
-  "#else\n"                                                                        \
-  "  float x = uFogParams.x * d;\n"                                                \
-  "  float amount = 1.0 - exp(-x * x);\n"                                          \
-  "#endif\n"                                                                       \
-  "  return clamp(amount, 0.0, 1.0);\n"                                            \
-  "}\n"                                                                            \
+  "#elif FOG_MODE == 1\n"                                                              \
+  "  float amount = 1.0 - exp(-uFogParams.x * d);\n"                                   \
+  "#else\n"                                                                            \
+  "  float x = uFogParams.x * d;\n"                                                    \
+  "  float amount = 1.0 - exp(-x * x);\n"                                              \
+  "#endif\n"                                                                           \
+  "  return clamp(amount, 0.0, 1.0);\n"                                                \
+  "}\n"                                                                                \
   "#endif\n"
 
 const char* const MESH_VERTEX_SHADER = R"(layout(location = 0) in vec3 aPosition;
@@ -151,8 +151,7 @@ const char* const MESH_FRAGMENT_SHADER =
     "uniform int uPointCount;\n"
     "uniform vec4 uPointPosition[4];\n"
     "uniform vec3 uPointColor[4];\n"
-    "#endif\n"
-    LOGJAM_FOG_FUNCTION
+    "#endif\n" LOGJAM_FOG_FUNCTION
     R"(out vec4 fragColor;
 void main() {
 #if VERTEX_LIGHTING
@@ -198,8 +197,7 @@ const char* const QUAD_FRAGMENT_SHADER =
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
     "in vec3 vWorld;\n"
-    "uniform sampler2D uTexture;\n"
-    LOGJAM_FOG_FUNCTION
+    "uniform sampler2D uTexture;\n" LOGJAM_FOG_FUNCTION
     R"(out vec4 fragColor;
 void main() {
   vec4 c = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);

@@ -2,9 +2,9 @@
 // the OpenGL renderer: includes the GL headers.
 #pragma once
 
-#include "platform/render/gl/gl_api.h"
-
 #include <string>
+
+#include "platform/render/gl/gl_api.h"
 
 namespace platform::gl {
 

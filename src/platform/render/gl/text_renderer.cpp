@@ -375,8 +375,8 @@ glm::vec2 TextRenderer::Measure(const std::vector<ui::TextRun>& runs, float scal
   return {width, height};
 }
 
-void TextRenderer::Rasterize(const std::vector<ui::TextRun>& runs, float scale, float align,
-                             const Color& outlineColor, int outlinePixels, Picture& out) {
+void TextRenderer::Rasterize(const std::vector<ui::TextRun>& runs, float scale, float align, const Color& outlineColor,
+                             int outlinePixels, Picture& out) {
   out = Picture{};
   if (!IsOpen() || runs.empty()) return;
   impl_->Layout(runs, scale);

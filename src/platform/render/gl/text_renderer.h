@@ -7,11 +7,10 @@
 // baseline; a line is as high as its largest run's line skip.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/color.h"
 #include "platform/formats/picture.h"

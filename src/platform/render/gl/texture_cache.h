@@ -3,12 +3,11 @@
 // Textures hold premultiplied colour.
 #pragma once
 
-#include "platform/render/gl/gl_api.h"
-
 #include <memory>
 #include <unordered_map>
 
 #include "platform/formats/picture.h"
+#include "platform/render/gl/gl_api.h"
 
 namespace platform::gl {
 

@@ -1,12 +1,11 @@
 // The procedural meshes: documented sizes, outward winding (the renderer
 // culls back faces, so a face wound the wrong way vanishes), heights.
+#include "platform/render/gl/mesh_data.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
-
-#include "platform/render/gl/mesh_data.h"
 
 namespace platform::gl {
 namespace {

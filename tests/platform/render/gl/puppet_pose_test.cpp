@@ -1,14 +1,13 @@
 // The procedural character figure: where its feet, hands and head go for
 // each animator state, the hand goals, the blend between states.
+#include "platform/render/gl/puppet_pose.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-
-#include "platform/render/gl/puppet_pose.h"
+#include <vector>
 
 namespace platform::gl {
 namespace {
@@ -206,7 +205,8 @@ TEST(PuppetPoseTest, ANewStateBlendsInFromTheOldPose) {
   for (int h = 0; h < 2; ++h) {
     EXPECT_NEAR(glm::distance(blended[0].hands[h], run.hands[h]), 0, 1e-4f);
     EXPECT_NEAR(glm::distance(blended[2].hands[h], push.hands[h]), 0, 1e-4f);
-    float between = glm::distance(blended[1].hands[h], run.hands[h]) + glm::distance(blended[1].hands[h], push.hands[h]);
+    float between =
+        glm::distance(blended[1].hands[h], run.hands[h]) + glm::distance(blended[1].hands[h], push.hands[h]);
     EXPECT_LT(between, glm::distance(run.hands[h], push.hands[h]) * 1.3f) << "half way lies between the two";
   }
 }

@@ -1,20 +1,20 @@
 // Text set with the real font: measuring (and the labels' measurer built on
 // it) and rasterising with colour runs, outlines and alignment. Needs the
 // font file only, no window.
-#include <gtest/gtest.h>
+#include "platform/render/gl/text_renderer.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/render/gl/text_renderer.h"
 #include "platform/device/screen.h"
+#include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/label.h"
-#include "platform/scene/world.h"
 
 namespace platform::gl {
 namespace {
@@ -126,7 +126,10 @@ TEST_F(TextRendererTest, LinesAlignAcrossTheWidest) {
 
 TEST_F(TextRendererTest, IllFormedUtf8SetsReplacementGlyphsWithoutReadingPastTheText) {
   // A lead byte promising more bytes than the text has, a stray continuation byte, a lone high byte.
-  for (const std::string& bad : {std::string("A\xE2\x82"), std::string("\x80" "B"), std::string("C\xFF")}) {
+  for (const std::string& bad : {std::string("A\xE2\x82"),
+                                 std::string("\x80"
+                                             "B"),
+                                 std::string("C\xFF")}) {
     glm::vec2 size = text.Measure(Plain(bad), 1);
     EXPECT_GT(size.x, text.Measure(Plain(bad.substr(0, 1)), 1).x * 0.5f) << "each bad byte still takes room";
     Picture p;
