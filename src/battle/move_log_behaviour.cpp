@@ -15,17 +15,12 @@ void MoveLogBehaviour::Describe(platform::FieldVisitor& visitor) {
 
 void MoveLogBehaviour::OnEnabled() {
   if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Subscribe(this, &MoveLogBehaviour::LevelEnd);
-    manager->OnLevelLose.Subscribe(this, &MoveLogBehaviour::LevelEnd);
+    subscriptions_ = {manager->OnLevelWin.Connect(this, &MoveLogBehaviour::LevelEnd),
+                      manager->OnLevelLose.Connect(this, &MoveLogBehaviour::LevelEnd)};
   }
 }
 
-void MoveLogBehaviour::OnDisabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Unsubscribe(this, &MoveLogBehaviour::LevelEnd);
-    manager->OnLevelLose.Unsubscribe(this, &MoveLogBehaviour::LevelEnd);
-  }
-}
+void MoveLogBehaviour::OnDisabled() { subscriptions_.Clear(); }
 
 void MoveLogBehaviour::MoveBarY(float y, bool allowSlidingWhenDone) {
   if (!log) return;

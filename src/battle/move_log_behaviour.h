@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/tween_slot.h"
+#include "platform/event.h"
 #include "platform/scene_object.h"
 
 class MoveLogBehaviour : public platform::Component {
@@ -48,6 +49,7 @@ class MoveLogBehaviour : public platform::Component {
   bool curDirLeftRight = false;  // the end after the next: false endPoint, true startPoint
   bool inGame = true;
   std::string logTag = "Log";
+  platform::Subscriptions subscriptions_;  // while enabled
   // The slides, counted in physics steps so that the bar moves on the same
   // step at any frame rate: game seconds left of the pause (below 0: none
   // running), and whether a slide is still under way.

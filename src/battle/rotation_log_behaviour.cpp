@@ -13,17 +13,12 @@ void RotationLogBehaviour::Describe(platform::FieldVisitor& visitor) {
 
 void RotationLogBehaviour::OnEnabled() {
   if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Subscribe(this, &RotationLogBehaviour::LevelEnd);
-    manager->OnLevelLose.Subscribe(this, &RotationLogBehaviour::LevelEnd);
+    subscriptions_ = {manager->OnLevelWin.Connect(this, &RotationLogBehaviour::LevelEnd),
+                      manager->OnLevelLose.Connect(this, &RotationLogBehaviour::LevelEnd)};
   }
 }
 
-void RotationLogBehaviour::OnDisabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Unsubscribe(this, &RotationLogBehaviour::LevelEnd);
-    manager->OnLevelLose.Unsubscribe(this, &RotationLogBehaviour::LevelEnd);
-  }
-}
+void RotationLogBehaviour::OnDisabled() { subscriptions_.Clear(); }
 
 void RotationLogBehaviour::MoveBarY(float y, bool allowRotationWhenDone) {
   if (!rotationLog) return;

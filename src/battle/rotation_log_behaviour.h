@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "battle/tween_slot.h"
+#include "platform/event.h"
 #include "platform/scene_object.h"
 
 class RotationLogBehaviour : public platform::Component {
@@ -44,4 +45,5 @@ class RotationLogBehaviour : public platform::Component {
   bool inGame = true;
   TweenSlot tweener;
   std::string logTag = "Log";
+  platform::Subscriptions subscriptions_;  // while enabled
 };

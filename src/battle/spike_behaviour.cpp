@@ -12,17 +12,12 @@ void SpikeBehaviour::Describe(platform::FieldVisitor& visitor) {
 
 void SpikeBehaviour::OnEnabled() {
   if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Subscribe(this, &SpikeBehaviour::LevelEnd);
-    manager->OnLevelLose.Subscribe(this, &SpikeBehaviour::LevelEnd);
+    subscriptions_ = {manager->OnLevelWin.Connect(this, &SpikeBehaviour::LevelEnd),
+                      manager->OnLevelLose.Connect(this, &SpikeBehaviour::LevelEnd)};
   }
 }
 
-void SpikeBehaviour::OnDisabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Unsubscribe(this, &SpikeBehaviour::LevelEnd);
-    manager->OnLevelLose.Unsubscribe(this, &SpikeBehaviour::LevelEnd);
-  }
-}
+void SpikeBehaviour::OnDisabled() { subscriptions_.Clear(); }
 
 void SpikeBehaviour::OnFirstFrame() {
   pauseLeft_ = -1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/tween_slot.h"
+#include "platform/event.h"
 #include "platform/scene_object.h"
 
 class SpikeBehaviour : public platform::Component {
@@ -44,6 +45,7 @@ class SpikeBehaviour : public platform::Component {
   bool curDirTopDown = true;  // the height after the next move: true topY, false downY
   bool inGame = true;
   std::string logTag = "Log";
+  platform::Subscriptions subscriptions_;  // while enabled
   // The rhythm, counted in physics steps so that the spikes move on the same
   // step at any frame rate: game seconds left of the pause (below 0: none
   // running), and whether a move is still under way.

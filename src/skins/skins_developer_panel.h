@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/ui/button.h"
 
 namespace Hypercasual::Core {
@@ -29,6 +30,7 @@ class SkinsDeveloperPanel : public platform::Component {
 
  private:
   static void ShowLevelSkin();
+  platform::Subscriptions subscriptions_;  // while enabled
 };
 
 }  // namespace Hypercasual::Core

@@ -7,6 +7,7 @@
 
 #include "platform/color.h"
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "ui/fill_progress_slider.h"
@@ -57,6 +58,8 @@ class LevelProgressPanel : public platform::Component {
   void ResetIndicators();
   void OnNextLevelClick();
   void OnPreviousLevelClick();
+
+  platform::Subscriptions subscriptions_;  // while enabled
 };
 
 }  // namespace Hypercasual::Core

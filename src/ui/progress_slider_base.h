@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/event.h"
 
 namespace Hypercasual::Core {
 
@@ -17,6 +18,9 @@ class ProgressSliderBase : public platform::Component {
 
   void OnEnabled() override;
   void OnDisabled() override;
+
+ private:
+  platform::Subscriptions whileEnabled_;
 };
 
 }  // namespace Hypercasual::Core

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/scene_object.h"
 
 namespace Hypercasual::Examples {
@@ -38,6 +39,7 @@ class CubeBumpLevelBehaviour : public platform::Component {
  private:
   // Three race indicators at progress 0: red, yellow and green.
   void SetIndicator();
+  platform::Subscriptions subscriptions_;  // while enabled
 };
 
 }  // namespace Hypercasual::Examples
