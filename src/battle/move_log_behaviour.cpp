@@ -1,6 +1,5 @@
 #include "battle/move_log_behaviour.h"
 
-#include "core/level_manager.h"
 #include "platform/time.h"
 #include "platform/tween/tweens.h"
 
@@ -13,15 +12,6 @@ void MoveLogBehaviour::Describe(platform::FieldVisitor& visitor) {
   platform::VisitField(visitor, "topDownSpeed", topDownSpeed);
 }
 
-void MoveLogBehaviour::OnEnabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    subscriptions_ = {manager->OnLevelWin.Connect(this, &MoveLogBehaviour::LevelEnd),
-                      manager->OnLevelLose.Connect(this, &MoveLogBehaviour::LevelEnd)};
-  }
-}
-
-void MoveLogBehaviour::OnDisabled() { subscriptions_.Clear(); }
-
 void MoveLogBehaviour::MoveBarY(float y, bool allowSlidingWhenDone) {
   if (!log) return;
   platform::Tween& tween = logTweener.Start(platform::Tweens::MoveY(log->GetTransform(), y, topDownSpeed).SetUpdateInPhysicsSteps());
@@ -32,7 +22,7 @@ void MoveLogBehaviour::MoveBarY(float y, bool allowSlidingWhenDone) {
   });
 }
 
-void MoveLogBehaviour::OnFirstFrame() {
+void MoveLogBehaviour::StartMotion() {
   if (endPoint) currNeedX = endPoint->GetTransform().Position().x;
   if (canMoveLeftRight) {
     canMoveLeftRight = false;
@@ -42,8 +32,7 @@ void MoveLogBehaviour::OnFirstFrame() {
   sliding_ = false;
 }
 
-void MoveLogBehaviour::OnPhysicsStep() {
-  if (!inGame) return;
+void MoveLogBehaviour::StepMotion() {
   // The next pause counts from the end of the slide (or from its interruption).
   if (sliding_) {
     if (logTweener.IsActive()) return;
@@ -72,19 +61,13 @@ void MoveLogBehaviour::OnPhysicsStep() {
   }
 }
 
-// After the level's end the bar stays where it is.
-void MoveLogBehaviour::OnTriggerEntered(platform::SceneObject& other) {
-  if (!inGame || !other.CompareTag(logTag)) return;
+void MoveLogBehaviour::OnLogEntered(platform::SceneObject& logBody) {
+  (void)logBody;
   canMoveLeftRight = false;
   MoveBarY(downY, false);
 }
 
-void MoveLogBehaviour::OnTriggerExited(platform::SceneObject& other) {
-  if (!inGame || !other.CompareTag(logTag)) return;
+void MoveLogBehaviour::OnLogExited(platform::SceneObject& logBody) {
+  (void)logBody;
   MoveBarY(topY, true);
-}
-
-void MoveLogBehaviour::LevelEnd() {
-  inGame = false;
-  logTweener.Kill();
 }
