@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/ui/canvas.h"
+#include "platform/ui/layout_rect.h"
+
 namespace platform::ui {
 namespace {
 
-Label::Measurer& InstalledMeasurer() {
-  static Label::Measurer measurer;
-  return measurer;
+TextMetrics*& InstalledMetrics() {
+  static TextMetrics* metrics = nullptr;
+  return metrics;
 }
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -27,11 +30,20 @@ std::vector<TextRun> Label::Runs() const {
 std::string Label::PlainText() const { return richText ? StripRichText(text) : text; }
 
 glm::vec2 Label::PreferredSize() const {
-  const Measurer& measurer = InstalledMeasurer();
-  return measurer ? measurer(*this) : ApproximateSize(*this);
+  TextMetrics* metrics = InstalledMetrics();
+  if (!metrics || !metrics->CanMeasure()) return ApproximateSize(*this);
+  float scale = CanvasScale();
+  return metrics->Measure(Runs(), scale) / scale;
 }
 
-void Label::SetMeasurer(Measurer measurer) { InstalledMeasurer() = std::move(measurer); }
+float Label::CanvasScale() const {
+  LayoutRect* rect = GetLayoutRect();
+  Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+  return scale > 0 ? scale : 1.0f;
+}
+
+void Label::SetTextMetrics(TextMetrics* metrics) { InstalledMetrics() = metrics; }
 
 glm::vec2 Label::ApproximateSize(const Label& label) {
   // Lines are as wide as the sum of their characters' advances at each

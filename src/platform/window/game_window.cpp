@@ -21,6 +21,7 @@
 #include "platform/input/device_input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/log.h"
+#include "platform/ui/label.h"
 
 namespace platform {
 
@@ -220,7 +221,7 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
   w.UpdateScreen();
   w.UpdateDpi();
   if (!w.renderer.Init(settings.renderer, error)) return fail("cannot start the renderer: " + error);
-  gl::InstallLabelMeasurer(&w.renderer.Text());
+  ui::Label::SetTextMetrics(&w.renderer.Text());
   AdOverlay* ad = &w.ad;
   InterstitialAd::SetPresenter(
       [ad](const InterstitialAd& shown) { ad->Show(shown.AdUnitId(), InterstitialAd::Settings().showSeconds); });
@@ -240,7 +241,7 @@ void GameWindow::Close() {
   Detach();
   if (w.open) {
     InterstitialAd::SetPresenter(nullptr);
-    gl::InstallLabelMeasurer(nullptr);
+    ui::Label::SetTextMetrics(nullptr);
     Screen::SetSize(w.savedScreen.x, w.savedScreen.y);
     Screen::SetDpi(w.savedDpi);
   }

@@ -128,12 +128,25 @@ TEST_F(WidgetsTest, ContentSizeFitterSizesTheRectangleToItsLabel) {
   world.Frame(1.0f / 60);
   EXPECT_TRUE(Vec2Near(rect.Size(), {4 * 22, 0}));
 
-  // Real font metrics replace the approximation.
-  Label::SetMeasurer([](const Label& l) { return glm::vec2(l.PlainText().size() * 10.0f, 30); });
+  // Real font metrics replace the approximation, in pixels at the canvas's
+  // scale (0.5 here); metrics without a font leave the approximation.
+  struct TenPixelLetters final : TextMetrics {
+    bool canMeasure = true;
+    bool CanMeasure() const override { return canMeasure; }
+    glm::vec2 Measure(const std::vector<TextRun>& runs, float scale) override {
+      std::size_t letters = 0;
+      for (const TextRun& run : runs) letters += run.text.size();
+      return glm::vec2(static_cast<float>(letters) * 10, 30) * scale;
+    }
+  } metrics;
+  Label::SetTextMetrics(&metrics);
   fitter.verticalFit = FitMode::PreferredSize;
   world.Frame(1.0f / 60);
-  Label::SetMeasurer({});
   EXPECT_TRUE(Vec2Near(rect.Size(), {40, 30}));
+  metrics.canMeasure = false;
+  world.Frame(1.0f / 60);
+  Label::SetTextMetrics(nullptr);
+  EXPECT_TRUE(Vec2Near(rect.Size(), {4 * 22, 1.2f * 40}));
 }
 
 // Clamps the fitted size between limits, the way a derived fitter does it:

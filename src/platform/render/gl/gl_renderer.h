@@ -25,15 +25,14 @@
 // The renderer needs a current GL 3.3 core context for everything but construction.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <glm/vec2.hpp>
-
 #include "platform/color.h"
 #include "platform/render/gl/text_renderer.h"
-#include "platform/ui/rect.h"
+#include "platform/render/rect.h"
 
 namespace platform::gl {
 
@@ -54,7 +53,7 @@ struct FrameStats {
 class OverlayPainter {
  public:
   virtual ~OverlayPainter() = default;
-  virtual void FillRect(const ui::Rect& rect, const Color& color) = 0;
+  virtual void FillRect(const Rect& rect, const Color& color) = 0;
   virtual void FillDisc(glm::vec2 centre, float radius, const Color& color) = 0;
   // One line of text in `pixels`-high type, centred on `centre`.
   virtual void Text(std::string_view text, glm::vec2 centre, float pixels, const Color& color) = 0;

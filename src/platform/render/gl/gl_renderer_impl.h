@@ -2,12 +2,11 @@
 // its interface pass (gl_renderer_ui.cpp).
 #pragma once
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/mat4x4.hpp>
-#include <glm/vec4.hpp>
 
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/mesh_batch.h"
@@ -130,7 +129,7 @@ struct GlRendererImpl : OverlayPainter {
   void AddImage(const ui::Image& image, const ui::DrawItem& item);
   void AddLabel(const ui::Label& label, const ui::DrawItem& item);
   const LabelTexture* LabelTextureOf(const ui::Label& label);
-  void FillRect(const ui::Rect& rect, const Color& color) override;
+  void FillRect(const Rect& rect, const Color& color) override;
   void FillDisc(glm::vec2 centre, float radius, const Color& color) override;
   void Text(std::string_view line, glm::vec2 centre, float pixels, const Color& color) override;
   void ReleaseInterface();

@@ -2,7 +2,6 @@
 // in drawing order, then the screen overlay.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/gl/gl_renderer_impl.h"
@@ -90,13 +89,13 @@ void GlRendererImpl::AddImage(const ui::Image& image, const ui::DrawItem& item) 
 }
 
 const LabelTexture* GlRendererImpl::LabelTextureOf(const ui::Label& label) {
-  float scale = LabelScale(label);
+  float scale = label.CanvasScale();
   LabelTexture& entry = labels[&label];
   entry.lastFrame = frame;
   glm::vec3 rgb(label.color.r, label.color.g, label.color.b);
   // A new entry has scale 0, which no label has.
-  bool same = entry.text == label.text && entry.fontSize == label.fontSize &&
-              entry.richText == label.richText && entry.rgb == rgb && entry.outlineColor == label.outlineColor &&
+  bool same = entry.text == label.text && entry.fontSize == label.fontSize && entry.richText == label.richText &&
+              entry.rgb == rgb && entry.outlineColor == label.outlineColor &&
               entry.outlineWidth == label.outlineWidth && entry.alignment == static_cast<int>(label.alignment) &&
               entry.scale == scale;
   if (same) return &entry;
@@ -111,8 +110,8 @@ const LabelTexture* GlRendererImpl::LabelTextureOf(const ui::Label& label) {
 
   // The label's own colour is set at full alpha; its alpha (and its
   // groups') is applied when drawing, so a fade does not set the text again.
-  std::vector<ui::TextRun> runs = label.Runs();
-  for (ui::TextRun& run : runs) {
+  std::vector<TextRun> runs = label.Runs();
+  for (TextRun& run : runs) {
     if (run.color == label.color) run.color.a = 1;
   }
   int outline = label.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(label.outlineWidth * scale))) : 0;
@@ -169,7 +168,7 @@ void GlRendererImpl::AddLabel(const ui::Label& label, const ui::DrawItem& item) 
   quads.Add(t->texture, corners, uvs, PackColor({1, 1, 1, item.color.a}));
 }
 
-void GlRendererImpl::FillRect(const ui::Rect& rect, const Color& color) {
+void GlRendererImpl::FillRect(const Rect& rect, const Color& color) {
   glm::vec2 lo = rect.min, hi = rect.Max();
   const glm::vec3 corners[4] = {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}};
   const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -197,7 +196,7 @@ void GlRendererImpl::Text(std::string_view line, glm::vec2 centre, float pixels,
     }
   }
   if (!found) {
-    std::vector<ui::TextRun> runs{ui::TextRun{std::string(line), Color::White(), static_cast<float>(size), false, false}};
+    std::vector<TextRun> runs{TextRun{std::string(line), Color::White(), static_cast<float>(size), false, false}};
     text.Rasterize(runs, 1, 0.5f, Color::Black(), 0, scratch);
     if (scratch.Empty()) return;
     overlayTexts.push_back({std::string(line), size, TextureCache::Create(scratch), scratch.width, scratch.height, 0});
