@@ -51,12 +51,33 @@ class Label : public Graphic, public PreferredSizeSource {
   // Screen pixels per canvas unit: its canvas's scale factor, 1 outside a canvas.
   float CanvasScale() const;
 
+  // The text, its place in the rectangle and its outline, for the back end to
+  // set and lay; nothing without text.
+  void Draw(DrawList& list, const std::array<glm::vec3, 4>& corners, const Color& tint) const override;
+
   // The metrics every label measures with from now on (the window installs
   // its text renderer's); null brings back the approximation. Not owned.
   static void SetTextMetrics(TextMetrics* metrics);
   static glm::vec2 ApproximateSize(const Label& label);
 
   void Describe(FieldVisitor& visitor) override;
+
+ private:
+  // Runs() with the label's own colour at full alpha, as drawn (alpha fades
+  // the whole text instead), parsed again only when the text, the colour's
+  // red, green or blue, the size or richText change: a label is drawn and
+  // measured every frame and rarely changes.
+  const std::vector<TextRun>& DrawnRuns() const;
+
+  struct ParsedRuns {
+    bool valid = false;
+    std::string text;
+    glm::vec3 rgb{0};
+    float fontSize = 0;
+    bool richText = true;
+    std::vector<TextRun> runs;
+  };
+  mutable ParsedRuns drawn_;
 };
 
 }  // namespace platform::ui

@@ -22,6 +22,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/log.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -53,6 +54,7 @@ struct GameWindowImpl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   gl::GlRenderer renderer;
+  DrawList interface;  // refilled every drawn frame
   AdOverlay ad;
   World* world = nullptr;
   bool open = false;
@@ -190,8 +192,8 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
   int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
   SDL_Rect usable;
   // In the browser the page's layout sizes the canvas.
-  if (!LOGJAM_GLES && settings.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
-      (width > usable.w || height > usable.h)) {
+  if (!LOGJAM_GLES && settings.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+      usable.h > 0 && (width > usable.w || height > usable.h)) {
     double fit = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height) * 0.95;
     width = std::max(1, static_cast<int>(width * fit));
     height = std::max(1, static_cast<int>(height * fit));
@@ -199,8 +201,8 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-  w.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              flags);
+  w.window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w.window) return fail(std::string("cannot open the window: ") + SDL_GetError());
   w.context = SDL_GL_CreateContext(w.window);
 #if LOGJAM_GLES
@@ -210,7 +212,8 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
   if (!w.context) return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(w.window, w.context);
   KeepGlDriversLoaded();
-  if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version()));
+  if (epoxy_gl_version() < 33)
+    return fail("OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version()));
 #endif
   // Some drivers (Xvfb's among them) refuse a swap interval: the pacing still holds.
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
@@ -228,8 +231,8 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
   w.closeRequested = false;
   w.paced = false;
   w.rendered = false;
-  Log::Info("window open: " + std::to_string(Screen::Width()) + " x " + std::to_string(Screen::Height()) +
-            " pixels, " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+  Log::Info("window open: " + std::to_string(Screen::Width()) + " x " + std::to_string(Screen::Height()) + " pixels, " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   return true;
 }
@@ -334,7 +337,8 @@ void GameWindow::Render(World& world) {
   w.rendered = true;
   w.UpdateScreen();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  w.renderer.Render(Screen::Width(), Screen::Height(), &w.ad);
+  ui::UiSystem::FillDrawList(w.interface);
+  w.renderer.Render(Screen::Width(), Screen::Height(), &w.interface, &w.ad);
   w.renderedSinceSwap = true;
 }
 
