@@ -23,6 +23,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_rect.h"
+#include "platform/ui/rect_clip.h"
 #include "platform/ui/slider.h"
 
 namespace platform {
@@ -59,6 +60,7 @@ void RegisterPlatformTypes() {
   TypeRegistry::RegisterComponent<ui::Slider>("Slider");
   TypeRegistry::RegisterComponent<ui::Button>("Button");
   TypeRegistry::RegisterComponent<ui::Group>("Group");
+  TypeRegistry::RegisterComponent<ui::RectClip>("RectClip");
   TypeRegistry::RegisterComponent<ui::ConfettiBurst>("ConfettiBurst");
   // The log console and the performance overlay (their hidden toggles are the game's).
   TypeRegistry::RegisterComponent<overlay::LogConsoleManager>("LogConsoleManager");
