@@ -30,11 +30,16 @@ add_custom_command(OUTPUT ${web_data}.stamp
 add_custom_target(logjam_page_data DEPENDS ${web_data}.stamp)
 add_dependencies(logjam logjam_page_data)
 
+set(web_js_functions ${CMAKE_BINARY_DIR}/web-js-functions.json)
+file(WRITE ${web_js_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
 target_link_options(logjam PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=[ENV]
+  # SDL's browser audio calls these from its own JavaScript (their names start with $: from a file).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_js_functions}"
   "SHELL:--preload-file ${web_data}/assets@/assets"
   "SHELL:--preload-file ${web_data}/usr@/usr")
 # Repacks when the staged data changes.
