@@ -175,6 +175,28 @@ SUMMARY_KEYS = {"level", "template", "result", "seconds", "playerCharacters", "b
                 "progressMin", "progressMax", "peakPlayers", "peakBots", "firstBackSeconds"}
 
 
+def figures_line(phone, timing):
+    """The phone checks' figures on one line (what was not measured shows as ?)."""
+    def get(*path):
+        value = phone
+        for key in path:
+            value = value.get(key) if isinstance(value, dict) else None
+        return "?" if value is None else value
+
+    weight = get("offline", "weight", "totalBytes")
+    return ("page weight %s MB gzip; first frame %s ms; offline replay %s; new build at the next visit %s; two fingers %s; "
+            "hidden tab %s; sound RMS %s while playing, %s with both switches off; %s vibration calls; "
+            "4x throttled frame work p50 %s ms, p99 %s ms (WebGL calls p50 %s ms, p99 %s ms)" % (
+                "%.2f" % (weight / 1e6) if weight != "?" else "?", timing.get("firstFrameMs", "?"),
+                "passed" if get("offline", "offline") is True else "FAILED",
+                "passed" if get("offline", "update") is True else "FAILED",
+                "passed" if get("phone", "twoFingers", "passed") is True else "FAILED",
+                "passed" if get("phone", "hidden", "passed") is True else "FAILED",
+                get("phone", "sound", "rms"), get("phone", "sound", "rmsBothOff"), get("throttled", "vibration", "calls"),
+                get("throttled", "workP50"), get("throttled", "workP99"), get("throttled", "webglP50"),
+                get("throttled", "webglP99")))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page_dir")
@@ -406,6 +428,7 @@ def main():
             failures.append("the page played levels %s, the native headless run %s" %
                             ([s.get("level") for s in lines1], [s.get("level") for s in native_lines]))
 
+    print("web check: figures: " + figures_line(phone, timing))
     if failures:
         for failure in failures:
             print("web check FAILED: " + failure, file=sys.stderr)

@@ -361,6 +361,7 @@ def check_phone(chromium, base_url, out_dir, log, failures):
                                 "afterSecondLifted": after_lift and after_lift["pointer"], "expected": expected,
                                 "players": [one and one["players"], two and two["players"],
                                             after_lift and after_lift["players"]]}
+        result["twoFingers"]["passed"] = bool(two_ok)
         if two_ok:
             print("web check: two fingers: the game follows the first (%.0f, %.0f); a second finger down, moved and "
                   "lifted changes nothing (still held, %d players sent)" %
@@ -392,6 +393,7 @@ def check_phone(chromium, base_url, out_dir, log, failures):
         result["hidden"] = {"frameWhenHidden": hidden_at and hidden_at["frame"], "frameAfter1s": still and still["frame"],
                             "heldAfterShown": shown and shown["held"], "audioWhileHidden": hidden_audio,
                             "prefsStored": prefs_hidden is not None, "stateAfterShown": shown and shown["state"]}
+        result["hidden"]["passed"] = bool(hidden_ok)
         if hidden_ok:
             print("web check: hidden tab: no frame ran for 1 s hidden (frame %d), the sound suspended, the held "
                   "finger let go, the preference file in storage; play resumed when shown (frame %d)" %
