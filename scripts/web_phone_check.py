@@ -501,7 +501,9 @@ def throttled_level(page, url, seconds, failures):
                   "window.logjamProbe.frames.length = 0; 0")
     time.sleep(seconds)
     record = page.evaluate("({work: window.logjamProbe.work, gl: window.logjamProbe.gl, "
-                           "render: window.logjamProbe.frames.map(f => f.renderMs)})")
+                           "render: window.logjamProbe.frames.map(f => f.renderMs), "
+                           "physics: window.logjamProbe.frames.map(f => f.physicsMs), "
+                           "update: window.logjamProbe.frames.map(f => f.updateMs)})")
     page.send("Emulation.setCPUThrottlingRate", {"rate": 1})
     return record
 
@@ -526,13 +528,19 @@ def check_throttled(chromium, base_url, out_dir, log, failures, seconds=12):
     gl = gl_record["gl"] if gl_record else []
     result = {"frames": len(work), "seconds": seconds, "workP50": round(percentile(work, 50), 2),
               "workP99": round(percentile(work, 99), 2), "renderP50": round(percentile(render, 50), 2),
-              "renderP99": round(percentile(render, 99), 2), "vibration": vibration}
+              "renderP99": round(percentile(render, 99), 2),
+              "physicsP50": round(percentile(record["physics"], 50), 2),
+              "physicsP99": round(percentile(record["physics"], 99), 2),
+              "updateP50": round(percentile(record["update"], 50), 2),
+              "updateP99": round(percentile(record["update"], 99), 2), "vibration": vibration}
     if gl:
         result.update({"webglP50": round(percentile(gl, 50), 2), "webglP99": round(percentile(gl, 99), 2)})
     print("web check: 4x CPU throttling: %d frames in %.0f s; frame work p50 %.2f ms, p99 %.2f ms (goal p99 <= 8 ms); "
-          "of it the render phase p50 %.2f ms, p99 %.2f ms; inside WebGL's calls p50 %s ms, p99 %s ms "
+          "of it the last world frame's physics p50 %.2f, p99 %.2f ms, updates p50 %.2f, p99 %.2f ms, render phase "
+          "p50 %.2f ms, p99 %.2f ms; inside WebGL's calls p50 %s ms, p99 %s ms "
           "(SwiftShader rasterises in the GPU process, outside the frame)" %
-          (len(work), seconds, result["workP50"], result["workP99"], result["renderP50"], result["renderP99"],
+          (len(work), seconds, result["workP50"], result["workP99"], result["physicsP50"], result["physicsP99"],
+           result["updateP50"], result["updateP99"], result["renderP50"], result["renderP99"],
            result.get("webglP50", "?"), result.get("webglP99", "?")))
     return result
 

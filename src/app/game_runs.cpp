@@ -126,21 +126,23 @@ struct BrowserGame {
 };
 
 // What the browser test reads after an animation frame: the frames run, the
-// last one's render phase, the input the game sees and what it did with it.
+// last one's phases, the input the game sees and what it did with it.
 std::string ProbeLine(const BrowserGame& game, platform::World& world) {
-  double renderMs = world.LastFrameTiming().renderSeconds * 1000.0;
+  const platform::FrameTiming& timing = world.LastFrameTiming();
   InputManager* input = InputManager::Instance();
   Hypercasual::Core::InputPanel* panel = input ? input->InputPanel() : nullptr;
   glm::vec2 pointer = panel ? panel->GetCurrentInputScreenPosition() : glm::vec2(0);
   LevelBehaviour* level = CurrentLevel();
   float spawnX = level && level->spawnPointPlayer ? level->spawnPointPlayer->GetTransform().Position().x : 0.0f;
   LevelManager* levels = LevelManager::Instance();
-  char line[256];
+  char line[320];
   std::snprintf(line, sizeof line,
-                "{\"frame\":%d,\"renderMs\":%.3f,\"held\":%s,\"pointer\":[%.1f,%.1f],\"spawnX\":%.3f,"
-                "\"players\":%d,\"state\":%d}",
-                game.frame, renderMs, input && input->HasInputStarted() ? "true" : "false", pointer.x, pointer.y,
-                spawnX, BattleStats::Current().playerCharacters, levels ? static_cast<int>(levels->LevelState()) : -1);
+                "{\"frame\":%d,\"physicsMs\":%.3f,\"updateMs\":%.3f,\"renderMs\":%.3f,\"held\":%s,"
+                "\"pointer\":[%.1f,%.1f],\"spawnX\":%.3f,\"players\":%d,\"state\":%d}",
+                game.frame, timing.physicsSeconds * 1000.0, timing.updateSeconds * 1000.0,
+                timing.renderSeconds * 1000.0, input && input->HasInputStarted() ? "true" : "false", pointer.x,
+                pointer.y, spawnX, BattleStats::Current().playerCharacters,
+                levels ? static_cast<int>(levels->LevelState()) : -1);
   return line;
 }
 
