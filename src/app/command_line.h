@@ -91,6 +91,14 @@ struct CommandLineOption {
 // Every option, in the order the usage text lists them.
 std::span<const CommandLineOption> CommandLineOptions();
 
+// The one spelling of a number on the command line: decimal digits, with a
+// leading minus only where `min` is below zero ("-3"), and for ReadNumber an
+// optional point with more digits ("0.25"). Anything else (" 5", "+5", "5 ",
+// "1e3", "0x10") is refused like a value outside min..max: false, `out`
+// untouched.
+bool ReadWholeNumber(const std::string& text, long long min, long long max, long long& out);
+bool ReadNumber(const std::string& text, long long min, long long max, double& out);
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
 
