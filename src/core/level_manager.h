@@ -37,6 +37,8 @@ class LevelManager : public Hypercasual::Core::SceneSingleton<LevelManager> {
   void SetLevel(int level) { levelTracker.SetLevel(level); }
   float Progress() const { return levelTracker.Progress(); }
   void SetProgress(float progress) { levelTracker.SetProgress(progress); }
+  // The highest progress of the level being played (or last played), from its start.
+  float PeakProgress() const { return levelTracker.PeakProgress(); }
 
   void Initialize();
   void StartLevel();

@@ -22,6 +22,7 @@ void LevelTracker::SetLevel(int value) {
 
 void LevelTracker::SetProgress(float value) {
   progress = std::clamp(value, 0.0f, 1.0f);
+  peakProgress = std::max(peakProgress, progress);
   OnProgressChange.Invoke();
 }
 

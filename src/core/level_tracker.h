@@ -25,6 +25,10 @@ class LevelTracker {
   float Progress() const { return progress; }
   // Clamped to 0..1; announced on every call.
   void SetProgress(float value);
+  // The highest progress since ResetPeakProgress: how close the player came.
+  float PeakProgress() const { return peakProgress; }
+  // The peak starts again from the progress as it stands (a level's start).
+  void ResetPeakProgress() { peakProgress = progress; }
 
   // Reads the stored level number (1 when absent, below 1 or above
   // MAX_LEVEL, the last two with a warning). No event.
@@ -35,6 +39,7 @@ class LevelTracker {
 
   int level = DEFAULT_LEVEL;
   float progress = 0;
+  float peakProgress = 0;
 };
 
 }  // namespace Hypercasual::Core
