@@ -20,6 +20,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SKIP = 77
+MADE = []  # folders this test made outside its own
 
 
 def skip(why):
@@ -43,10 +44,12 @@ def start_sshd(work):
     for name in ("host_key", "user_key"):
         subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", os.path.join(work, name)], check=True)
     shutil.copy(os.path.join(work, "user_key.pub"), os.path.join(work, "authorized_keys"))
-    # sshd wants its privilege separation folder; as root it may be made.
+    # sshd wants its privilege separation folder; as root it may be made
+    # (and is removed again at the end).
     if not os.path.isdir("/run/sshd"):
         try:
             os.makedirs("/run/sshd", mode=0o755)
+            MADE.append("/run/sshd")
         except OSError as e:
             skip(f"sshd needs /run/sshd, which cannot be made here ({e.strerror})")
     port = free_port()
@@ -116,7 +119,7 @@ def main():
             f.write(f"# two logins to this machine\n2/ssh -F {client} logjam-a\n1/ssh -F {client} logjam-b\n")
 
         common = [sys.executable, "scripts/balance", "--program", program, "--templates", "Level 01", "--seeds", "2",
-                  "--numbers", "1", "--number-seeds", "2", "--profiles", "casual"]
+                  "--numbers", "2", "--number-seeds", "1", "--profiles", "casual"]
         here, there = os.path.join(work, "here"), os.path.join(work, "there")
         table_here = run(common + ["--out", here])
         table_there = run(common + ["--out", there, "--hosts", hosts])
@@ -145,6 +148,11 @@ def main():
         if proc:
             proc.terminate()
             proc.wait()
+        for folder in MADE:
+            try:
+                os.rmdir(folder)
+            except OSError:
+                pass
     logins = open(os.path.join(work, "sshd.log")).read().count("Accepted publickey")
     # One check of the server by this test; every other login carried plays.
     if logins < 3:
