@@ -137,6 +137,13 @@ void Autoplayer::OnPhysicsStep() {
   }
 }
 
+void Autoplayer::LevelReplaced() {
+  if (finger.IsDown()) finger.Release();
+  phase = Phase::Waiting;
+  timer = 0;
+  hasTarget = false;
+}
+
 bool Autoplayer::DealWithAd() {
   if (!adOverlay || !adOverlay->Visible()) return false;
   if (finger.IsDown()) finger.Release();

@@ -52,6 +52,10 @@ class Autoplayer : public platform::Component {
   // The window's advertisement card; none headless (ads are a log line there).
   platform::AdOverlay* adOverlay = nullptr;
 
+  // The level was replaced by a new one on the start screen (--watch): the
+  // finger comes up and the start screen is played as at any level's start.
+  void LevelReplaced();
+
  protected:
   void OnPhysicsStep() override;
   void OnFrame() override;

@@ -130,11 +130,15 @@ constexpr CommandLineOption OPTIONS[] = {
      .set = [](Options& o, const OptionValue& v) { o.frameJitter = v.number; }},
     {.name = "--seed",
      .placeholder = "N",
-     .meaning = "seed of the shared random generator (default 0)",
+     .meaning = "seed of the shared random generator (default: headless 0, a window one drawn from the clock)",
      .kind = Kind::WholeNumber,
      .min = 0,
      .max = 4294967295LL,
-     .set = [](Options& o, const OptionValue& v) { o.seed = static_cast<std::uint32_t>(v.whole); }},
+     .set =
+         [](Options& o, const OptionValue& v) {
+           o.seed = static_cast<std::uint32_t>(v.whole);
+           o.seedGiven = true;
+         }},
     {.name = "--prefs",
      .placeholder = "FILE",
      .meaning = "preference file (default: the player's own file in a window, nothing kept on disk when headless)",
@@ -170,6 +174,11 @@ constexpr CommandLineOption OPTIONS[] = {
      .min = 1,
      .max = 100000000,
      .set = [](Options& o, const OptionValue& v) { o.frames = static_cast<int>(v.whole); }},
+    {.name = "--watch",
+     .placeholder = "",
+     .meaning = "rebuild the current level from the new files when a file under the assets folder changes; an edit "
+                "that fails the asset check is reported and the last good level plays on",
+     .set = [](Options& o, const OptionValue&) { o.watch = true; }},
     {.name = "--hold-dev-toggles",
      .placeholder = "",
      .meaning = "hold each hidden developer toggle once (shows the log console and the performance overlay)",
