@@ -15,6 +15,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/contact_algorithms.h"
 #include "platform/physics/pair_cache.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -59,6 +60,7 @@ struct PhysicsBody {
   bool dynamic = false;      // moved by the simulation
   bool movedByCode = false;  // a Bullet kinematic object; otherwise static, unless dynamic
   int allIndex = -1;         // in PhysicsWorldImpl::bodies
+  int movingIndex = -1;      // in Bullet's list of bodies that are not static
   int listIndex = -1;        // in dynamicBodies or drivenBodies while simulated
   bool listedDynamic = false;
   bool moveWritten = false;  // moved by MovePosition this step: in kinematicMoved
@@ -81,6 +83,22 @@ struct PhysicsBody {
   // Records the parent's world pose; whether it moved since.
   void RememberParentPose();
   bool ParentMoved() const;
+};
+
+// Bullet's world less two costs: the bounds of static and kinematic bodies
+// are not worked out anew every step (the physics refreshes them whenever code
+// moves one), and a body leaving finds itself in the list of moving bodies at
+// once instead of by a search through all of them (in the same order).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+
+ private:
+  void Listed(btRigidBody& body, int before);
 };
 
 // Two bodies whose colliders overlap (triggers) or touch (solids), `a`
@@ -117,11 +135,12 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
 
   World& world;
   btDefaultCollisionConfiguration configuration;
+  ContactAlgorithms contacts;  // before the dispatcher, which points at them
   btCollisionDispatcher dispatcher;
   PairCache pairCache;  // before the broadphase, which uses it
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics;
+  DynamicsWorld dynamics;
   glm::vec3 gravity{0, -9.81f, 0};
   std::uint32_t masks[PhysicsWorld::LAYER_COUNT];
 

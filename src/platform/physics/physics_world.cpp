@@ -54,6 +54,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
   dynamics.setForceUpdateAllAabbs(false);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
   dispatcher.setNearCallback(&PhysicsWorldImpl::NearCallback);
+  contacts.Register(dispatcher);
   for (auto& m : masks) m = PhysicsWorld::ALL_LAYERS;
 }
 
@@ -70,6 +71,50 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     if (body->rigidbody && body->rigidbody->body_ == body.get()) body->rigidbody->body_ = nullptr;
   }
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
+}
+
+// --- Bullet's world
+
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+  }
+}
+
+void DynamicsWorld::Listed(btRigidBody& body, int before) {
+  if (m_nonStaticRigidBodies.size() == before) return;
+  if (PhysicsBody* b = BodyOf(&body)) b->movingIndex = before;
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  int before = m_nonStaticRigidBodies.size();
+  btDiscreteDynamicsWorld::addRigidBody(body);
+  Listed(*body, before);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  int before = m_nonStaticRigidBodies.size();
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  Listed(*body, before);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  PhysicsBody* b = BodyOf(body);
+  int i = b ? b->movingIndex : -1;
+  int last = m_nonStaticRigidBodies.size() - 1;
+  if (i >= 0 && i <= last && m_nonStaticRigidBodies[i] == body) {
+    // The library's own removal swaps the last body into the gap too.
+    m_nonStaticRigidBodies.swap(i, last);
+    m_nonStaticRigidBodies.pop_back();
+    if (i < last) {
+      if (PhysicsBody* moved = BodyOf(m_nonStaticRigidBodies[i])) moved->movingIndex = i;
+    }
+  } else {
+    m_nonStaticRigidBodies.remove(body);
+  }
+  if (b) b->movingIndex = -1;
+  btCollisionWorld::removeCollisionObject(body);
 }
 
 // --- Pair filter
