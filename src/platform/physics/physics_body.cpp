@@ -235,7 +235,7 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
   body.trigger = std::all_of(body.colliders.begin(), body.colliders.end(), [](Collider* c) { return c->IsTrigger(); });
 
   std::vector<std::unique_ptr<btCollisionShape>> children;
-  std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children);
+  std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children, body.offset);
   if (!body.bt) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
     info.m_linearSleepingThreshold = SLEEP_LINEAR;
@@ -313,10 +313,11 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
   }
 }
 
-std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShapes(
-    PhysicsBody& body, const glm::vec3& scale, std::vector<std::unique_ptr<btCollisionShape>>& children) {
+std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShapes(const PhysicsBody& body, const glm::vec3& scale,
+                                                               std::vector<std::unique_ptr<btCollisionShape>>& children,
+                                                               glm::vec3& offset) {
   if (body.colliders.size() == 1) {
-    body.offset = body.colliders.front()->Center() * scale;
+    offset = body.colliders.front()->Center() * scale;
     return MakeShape(*body.colliders.front(), scale);
   }
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.colliders.size()));
@@ -325,7 +326,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShapes(
     btTransform local(btQuaternion::getIdentity(), ToBt(c->Center() * scale));
     compound->addChildShape(local, children.back().get());
   }
-  body.offset = glm::vec3(0);
+  offset = glm::vec3(0);
   return compound;
 }
 
@@ -339,7 +340,7 @@ void PhysicsWorldImpl::Rescale(PhysicsBody& body) {
   bt.getCollisionShape()->getAabb(bt.getWorldTransform(), oldMin, oldMax);
   Pose pose = ObjectPose(*body.object);
   std::vector<std::unique_ptr<btCollisionShape>> children;
-  std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children);
+  std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children, body.offset);
   bt.setCollisionShape(shape.get());
   body.shape = std::move(shape);
   body.childShapes = std::move(children);

@@ -63,8 +63,9 @@ struct PhysicsBody {
   int movingIndex = -1;      // in Bullet's list of bodies that are not static
   int listIndex = -1;        // in dynamicBodies or drivenBodies while simulated
   bool listedDynamic = false;
-  bool moveWritten = false;  // moved by MovePosition this step: in kinematicMoved
-  int insideCount = 0;       // entries of `inside` naming this body
+  bool moveWritten = false;     // moved by MovePosition this step: in kinematicMoved
+  bool rayTestsAtPose = false;  // a ray test is looking at it where code has put it since the step
+  int insideCount = 0;          // entries of `inside` naming this body
   BodyRole role = BodyRole::Static;
   glm::vec3 offset{0, 0, 0};  // the Bullet origin in object space, scaled (a lone collider's centre)
   // What the last sync saw: for dynamic bodies the transform's local values
@@ -157,6 +158,15 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   // The broadphase bounds are those of the poses a step began from; a ray
   // test widens itself by how far any body can have moved since.
   float staleReach = 0;
+  // Bodies code has moved, turned, rescaled or put on another layer since the
+  // step, where they are now: what a ray test between steps looks at.
+  struct MovedBody {
+    PhysicsBody* body = nullptr;
+    btTransform transform;
+    const btCollisionShape* shape = nullptr;
+  };
+  std::vector<MovedBody> movedSinceStep;
+  std::vector<std::unique_ptr<btCollisionShape>> rescaledShapes;  // the shapes of those rescaled, meanwhile
 
   // Pair state after the last step, sorted by key.
   std::vector<BodyPair> inside;    // trigger pairs overlapping
@@ -202,9 +212,10 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   // Only the scale changed: new shapes in place, the body staying in the broadphase.
   void Rescale(PhysicsBody& body);
   // The body's shape for its colliders at `scale` (a compound's children in
-  // `children`); sets the body's offset.
-  std::unique_ptr<btCollisionShape> MakeShapes(PhysicsBody& body, const glm::vec3& scale,
-                                               std::vector<std::unique_ptr<btCollisionShape>>& children);
+  // `children`) and the Bullet origin in object space that goes with it.
+  static std::unique_ptr<btCollisionShape> MakeShapes(const PhysicsBody& body, const glm::vec3& scale,
+                                                      std::vector<std::unique_ptr<btCollisionShape>>& children,
+                                                      glm::vec3& offset);
   void Readd(PhysicsBody& body);
   void WakeDynamicIn(const btVector3& min, const btVector3& max);
   void ListBody(PhysicsBody& body);
@@ -214,9 +225,12 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   void Step(float dt);
   // Takes the bodies of objects being destroyed out of the simulation.
   void RetireDestroyed();
-  // Pushes transforms changed by code; before a step also the queued moves.
-  void SyncTransforms(bool beforeStep);
-  void Teleport(PhysicsBody& body, bool refreshBounds);
+  // Pushes transforms changed by code and the queued moves; only right
+  // before a step, so what the broadphase holds follows from the steps alone.
+  void SyncTransforms();
+  // Fills movedSinceStep, marking those bodies.
+  void FindMovedSinceStep();
+  void Teleport(PhysicsBody& body);
   void MoveDriven(PhysicsBody& body, const Pose& pose);
   void WriteBack();
   // The narrow phase for one pair; trigger pairs of simple shapes are decided here.

@@ -157,7 +157,7 @@ bool PhysicsWorldImpl::PairAllowed(const PhysicsBody& a, const PhysicsBody& b) c
 void PhysicsWorldImpl::Step(float dt) {
   if (simulated == 0 && inside.empty() && touching.empty() && moves.empty()) return;
   RetireDestroyed();
-  SyncTransforms(true);
+  SyncTransforms();
   overlapping.clear();
   auto start = std::chrono::steady_clock::now();
   dynamics.stepSimulation(dt, 0);
@@ -210,8 +210,8 @@ float PhysicsWorldImpl::StaleReach() const {
 
 // --- Sync
 
-void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
-  if (beforeStep && !moves.empty()) {
+void PhysicsWorldImpl::SyncTransforms() {
+  if (!moves.empty()) {
     for (Rigidbody* rb : moves) {
       rb->moveQueued_ = false;
       PhysicsBody* body = rb->body_;
@@ -253,9 +253,9 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
     } else if (t.LocalScale() != body.syncScale) {
       Rescale(body);
     } else if (t.LocalPosition() != body.syncPosition || t.LocalRotation() != body.syncRotation || body.ParentMoved()) {
-      Teleport(body, !beforeStep);
+      Teleport(body);
     }
-    if (beforeStep) body.velocityBefore = ToGlm(body.bt->getLinearVelocity());
+    body.velocityBefore = ToGlm(body.bt->getLinearVelocity());
   }
   for (std::size_t i = 0; i < drivenBodies.size(); ++i) {
     PhysicsBody& body = *drivenBodies[i];
@@ -278,15 +278,51 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
   }
 }
 
-void PhysicsWorldImpl::Teleport(PhysicsBody& body, bool refreshBounds) {
+void PhysicsWorldImpl::FindMovedSinceStep() {
+  movedSinceStep.clear();
+  rescaledShapes.clear();
+  auto moved = [this](PhysicsBody& body, const Pose& pose, bool rescaled) {
+    glm::vec3 offset = body.offset;
+    const btCollisionShape* shape = body.bt->getCollisionShape();
+    if (rescaled) {
+      std::vector<std::unique_ptr<btCollisionShape>> children;
+      rescaledShapes.push_back(MakeShapes(body, pose.scale, children, offset));
+      shape = rescaledShapes.back().get();
+      for (auto& child : children) rescaledShapes.push_back(std::move(child));
+    }
+    btTransform at(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * offset));
+    body.rayTestsAtPose = true;
+    movedSinceStep.push_back({&body, at, shape});
+  };
+  // What SyncTransforms pushes, looked at without pushing it.
+  for (PhysicsBody* body : dynamicBodies) {
+    const SceneObject& object = *body->object;
+    const Transform& t = object.GetTransform();
+    bool rescaled = t.LocalScale() != body->syncScale;
+    if (rescaled || object.Layer() != body->layer || t.LocalPosition() != body->syncPosition ||
+        t.LocalRotation() != body->syncRotation || body->ParentMoved()) {
+      moved(*body, ObjectPose(object), rescaled);
+    }
+  }
+  for (PhysicsBody* body : drivenBodies) {
+    if (body->moveWritten) continue;
+    Pose pose = ObjectPose(*body->object);
+    bool rescaled = pose.scale != body->syncScale;
+    if (rescaled || body->object->Layer() != body->layer || pose.position != body->syncPosition ||
+        pose.rotation != body->syncRotation) {
+      moved(*body, pose, rescaled);
+    }
+  }
+}
+
+void PhysicsWorldImpl::Teleport(PhysicsBody& body) {
   const Transform& t = body.object->GetTransform();
   Pose pose = ObjectPose(*body.object);
   btTransform transform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * body.offset));
   body.bt->setWorldTransform(transform);
   body.bt->setInterpolationWorldTransform(transform);
+  // The step itself brings an active body's bounds up to date.
   body.bt->activate(true);
-  // Right before a step the step itself brings an active body's bounds up to date.
-  if (refreshBounds) dynamics.updateSingleAabb(body.bt.get());
   body.syncPosition = t.LocalPosition();
   body.syncRotation = t.LocalRotation();
   body.RememberParentPose();
@@ -598,7 +634,8 @@ struct NearestHit final : btCollisionWorld::ClosestRayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!b || ((layerMask >> b->layer) & 1u) == 0) return false;
+    // The object's layer now: code may have changed it since the step.
+    if (!b || ((layerMask >> b->object->Layer()) & 1u) == 0) return false;
     return triggers || !b->trigger;
   }
 
@@ -628,6 +665,8 @@ struct CandidateBodies final : btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     if (hit.m_closestHitFraction == 0) return false;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    // Moved since the step: tested where it is now, not where Bullet has it.
+    if (const PhysicsBody* b = BodyOf(object); b && b->rayTestsAtPose) return true;
     if (hit.needsCollision(object->getBroadphaseHandle())) {
       btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), hit);
     }
@@ -692,18 +731,32 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
   PhysicsWorldImpl& impl = *impl_;
   float length = glm::length(ray.direction);
   if (!(maxDistance > 0) || !(length > 0) || !std::isfinite(length)) return std::nullopt;
-  impl.SyncTransforms(false);
   float distance = std::min(maxDistance, MAX_RAY_DISTANCE);
   glm::vec3 direction = ray.direction / length;
   btVector3 from = ToBt(ray.origin);
   btVector3 to = ToBt(ray.origin + direction * distance);
   NearestHit hit(from, to, layerMask, triggers == TriggerQuery::Collide);
-  // Refreshing every body's bounds for one ray would cost the broadphase a
-  // whole update; a ray as thick as the furthest move finds the same bodies,
-  // each then tested exactly at its pose.
+  // Nothing is pushed into the simulation here: which pairs the broadphase
+  // keeps, and so the order the solver meets contacts in, would then depend
+  // on how many frames (and rays) come between two steps. Bodies code moved
+  // since the step are tested where they are now; the others are found in the
+  // broadphase by a ray as thick as the furthest move the step made, each
+  // then tested exactly at its pose.
+  impl.FindMovedSinceStep();
   CandidateBodies candidates(from, to, hit);
   float reach = impl.staleReach;
   impl.broadphase.rayTest(from, to, candidates, btVector3(-reach, -reach, -reach), btVector3(reach, reach, reach));
+  btTransform fromPose(btQuaternion::getIdentity(), from);
+  btTransform toPose(btQuaternion::getIdentity(), to);
+  for (const PhysicsWorldImpl::MovedBody& m : impl.movedSinceStep) {
+    m.body->rayTestsAtPose = false;
+    btRigidBody* object = m.body->bt.get();
+    if (hit.m_closestHitFraction > 0 && hit.needsCollision(object->getBroadphaseHandle())) {
+      btCollisionWorld::rayTestSingle(fromPose, toPose, object, m.shape, m.transform, hit);
+    }
+  }
+  impl.movedSinceStep.clear();
+  impl.rescaledShapes.clear();
   if (!hit.hasHit()) return std::nullopt;
   const PhysicsBody* body = BodyOf(hit.m_collisionObject);
   if (!body) return std::nullopt;
@@ -723,12 +776,6 @@ int PhysicsWorld::BodyCount() const { return impl_->simulated; }
 
 void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
   if (phase == FramePhase::PhysicsStep) impl_->Step(dt);
-  // At a higher frame rate a frame comes between two steps, and a ray test in
-  // it (a game casts one a frame) pushes what moved since the step into the
-  // broadphase. Which pairs the broadphase keeps, and so in what order the
-  // solver meets the contacts, follows from when bounds were pushed: the steps
-  // of a long frame get the same push, or they play another game.
-  if (phase == FramePhase::BetweenSteps) impl_->SyncTransforms(false);
 }
 
 }  // namespace platform
