@@ -341,11 +341,16 @@ void PhysicsWorldImpl::Rescale(PhysicsBody& body) {
   Pose pose = ObjectPose(*body.object);
   std::vector<std::unique_ptr<btCollisionShape>> children;
   std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children, body.offset);
+  // The pairs stay. Their contact algorithms read the shapes anew every
+  // step, so they stay too, but for a compound's, which keep one per child
+  // shape; a merged character grows over many steps, and making its
+  // algorithms and manifolds anew at each would cost more than its step.
+  const btCollisionShape& old = *bt.getCollisionShape();
+  bool sameKind = !shape->isCompound() && !old.isCompound() && shape->getShapeType() == old.getShapeType();
   bt.setCollisionShape(shape.get());
   body.shape = std::move(shape);
   body.childShapes = std::move(children);
-  // The pairs stay; their contact algorithms were made for the old shapes.
-  pairCache.cleanProxyFromPairs(bt.getBroadphaseHandle(), &dispatcher);
+  if (!sameKind) pairCache.cleanProxyFromPairs(bt.getBroadphaseHandle(), &dispatcher);
   btTransform transform = BodyTransform(pose, body.offset);
   bt.setWorldTransform(transform);
   bt.setInterpolationWorldTransform(transform);
@@ -361,8 +366,9 @@ void PhysicsWorldImpl::Rescale(PhysicsBody& body) {
     body.syncRotation = pose.rotation;
     body.syncScale = pose.scale;
   }
-  dynamics.updateSingleAabb(&bt);
+  // The step works out the bounds of a dynamic body (woken above) itself.
   if (!body.dynamic) {
+    dynamics.updateSingleAabb(&bt);
     btVector3 min, max;
     bt.getCollisionShape()->getAabb(transform, min, max);
     min.setMin(oldMin);

@@ -63,9 +63,9 @@ struct PhysicsBody {
   int movingIndex = -1;      // in Bullet's list of bodies that are not static
   int listIndex = -1;        // in dynamicBodies or drivenBodies while simulated
   bool listedDynamic = false;
-  bool moveWritten = false;     // moved by MovePosition this step: in kinematicMoved
-  bool rayTestsAtPose = false;  // a ray test is looking at it where code has put it since the step
-  int insideCount = 0;          // entries of `inside` naming this body
+  bool moveWritten = false;               // moved by MovePosition this step: in kinematicMoved
+  bool rayTestsAtPose = false;            // a ray test is looking at it where code has put it since the step
+  std::vector<std::uint64_t> insideKeys;  // keys of the entries of `inside` naming this body
   BodyRole role = BodyRole::Static;
   glm::vec3 offset{0, 0, 0};  // the Bullet origin in object space, scaled (a lone collider's centre)
   // What the last sync saw: for dynamic bodies the transform's local values
@@ -109,6 +109,9 @@ struct BodyPair {
   PhysicsBody* a = nullptr;
   PhysicsBody* b = nullptr;
   btPersistentManifold* manifold = nullptr;  // valid during the contact scan only
+  // Ended by a body leaving; dropped at the next contact scan, so a crowd
+  // leaving at once does not close the list's gaps body by body.
+  bool gone = false;
 };
 
 // A call the step owes, delivered to `a`'s object, then `b`'s.

@@ -36,7 +36,13 @@ void SortUnique(std::vector<BodyPair>& pairs) {
       pairs.end());
 }
 
-bool Names(const BodyPair& p, const PhysicsBody& body) { return p.a == &body || p.b == &body; }
+void DropKey(std::vector<std::uint64_t>& keys, std::uint64_t key) {
+  auto it = std::find(keys.begin(), keys.end(), key);
+  if (it == keys.end()) return;
+  *it = keys.back();
+  keys.pop_back();
+}
+
 bool Names(const StepEvent& e, const PhysicsBody& body) { return e.a == &body || e.b == &body; }
 
 }  // namespace
@@ -114,6 +120,12 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
     m_nonStaticRigidBodies.remove(body);
   }
   if (b) b->movingIndex = -1;
+  // Its pairs go first, each freeing its contact algorithm as it goes; the
+  // library's removal would free them in one walk over the pairs and drop
+  // them in another, finding each pair twice.
+  if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
+    getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, m_dispatcher1);
+  }
   btCollisionWorld::removeCollisionObject(body);
 }
 
@@ -425,6 +437,7 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
 }
 
 void PhysicsWorldImpl::FindContacts() {
+  inside.erase(std::remove_if(inside.begin(), inside.end(), [](const BodyPair& p) { return p.gone; }), inside.end());
   nextInside.clear();
   nextTouching.clear();
   int count = dispatcher.getNumManifolds();
@@ -482,15 +495,15 @@ void PhysicsWorldImpl::FindContacts() {
   for (const BodyPair& p : inside) {
     if (!Contains(nextInside, p.key)) {
       events.push_back({StepEvent::Exit, true, 0, p.a, p.b, p.key, -1});
-      --p.a->insideCount;
-      --p.b->insideCount;
+      DropKey(p.a->insideKeys, p.key);
+      DropKey(p.b->insideKeys, p.key);
     }
   }
   for (const BodyPair& p : nextInside) {
     if (!Contains(inside, p.key)) {
       events.push_back({StepEvent::Entry, true, 0, p.a, p.b, p.key, -1});
-      ++p.a->insideCount;
-      ++p.b->insideCount;
+      p.a->insideKeys.push_back(p.key);
+      p.b->insideKeys.push_back(p.key);
     }
   }
   for (BodyPair& p : nextTouching) {
@@ -569,12 +582,14 @@ void PhysicsWorldImpl::Deliver() {
 
 void PhysicsWorldImpl::OweExitsOf(PhysicsBody& body) {
   auto owe = [this](PhysicsBody& to, PhysicsBody& from) { owed.push_back({to.object, from.object}); };
-  auto erasePair = [&](std::vector<BodyPair>& pairs, std::uint64_t key) {
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, KeyLess);
-    if (it == pairs.end() || it->key != key) return;
-    --it->a->insideCount;
-    --it->b->insideCount;
-    pairs.erase(it);
+  auto find = [this](std::uint64_t key) -> BodyPair* {
+    auto it = std::lower_bound(inside.begin(), inside.end(), key, KeyLess);
+    return it == inside.end() || it->key != key || it->gone ? nullptr : &*it;
+  };
+  auto end = [](BodyPair& p) {
+    p.gone = true;
+    DropKey(p.a->insideKeys, p.key);
+    DropKey(p.b->insideKeys, p.key);
   };
   // Calls of the current step not yet delivered: an entry half delivered is
   // closed on the side that had it; an exit is finished at once.
@@ -584,24 +599,26 @@ void PhysicsWorldImpl::OweExitsOf(PhysicsBody& body) {
     if (e.kind == StepEvent::Entry) {
       if (e.delivered & 1) owe(*e.a, *e.b);
       if (e.delivered & 2) owe(*e.b, *e.a);
-      erasePair(inside, e.key);
+      if (BodyPair* p = find(e.key)) end(*p);
     } else if (e.kind == StepEvent::Exit) {
       if (!(e.delivered & 1)) owe(*e.a, *e.b);
       if (!(e.delivered & 2)) owe(*e.b, *e.a);
     }
   }
-  // Solid pairs need no call: the next scan finds them gone.
-  if (body.insideCount == 0) return;
-  auto end = std::remove_if(inside.begin(), inside.end(), [&](const BodyPair& p) {
-    if (!Names(p, body)) return false;
-    owe(*p.a, *p.b);
-    owe(*p.b, *p.a);
-    --p.a->insideCount;
-    --p.b->insideCount;
-    return true;
-  });
-  inside.erase(end, inside.end());
-  assert(body.insideCount == 0);
+  // Solid pairs need no call: the next scan finds them gone. The trigger
+  // pairs' exits are owed in the order the pairs are listed.
+  if (body.insideKeys.empty()) return;
+  std::vector<std::uint64_t> keys = body.insideKeys;
+  std::sort(keys.begin(), keys.end());
+  for (std::uint64_t key : keys) {
+    BodyPair* p = find(key);
+    assert(p && "a body's list of trigger pairs names one no longer listed");
+    if (!p) continue;
+    owe(*p->a, *p->b);
+    owe(*p->b, *p->a);
+    end(*p);
+  }
+  assert(body.insideKeys.empty());
 }
 
 void PhysicsWorldImpl::PayOwedExits() {
