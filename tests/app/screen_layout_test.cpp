@@ -97,27 +97,32 @@ class ScreenLayoutTest : public ::testing::Test {
     }
   }
 
+  // The component of the object at `path`; null (a failure) when missing.
   template <class T>
-  static T& Screen(platform::World& world, const char* path) {
+  static T* Find(platform::World& world, const char* path) {
     platform::SceneObject* o = world.ActiveScene().Find(path);
-    T* screen = o ? o->GetComponent<T>() : nullptr;
-    EXPECT_NE(screen, nullptr) << path;
-    return *screen;
+    T* found = o ? o->GetComponent<T>() : nullptr;
+    EXPECT_NE(found, nullptr) << path;
+    return found;
   }
   // As a player starts a level: the first touch on the start screen.
-  static void Touch(platform::World& world) { Screen<StartPanel>(world, "Canvas/StartPanel").OnInputStart({0, 0}); }
+  static void Touch(platform::World& world) {
+    if (auto* start = Find<StartPanel>(world, "Canvas/StartPanel")) start->OnInputStart({0, 0});
+  }
   // The result screen's button.
   static void Next(platform::World& world) {
     if (LevelManager::Instance()->LevelState() == State::Won) {
-      Screen<WinPanel>(world, "Canvas/WinPanel").OnCloseClick();
-    } else {
-      Screen<LosePanel>(world, "Canvas/LosePanel").OnCloseClick();
+      if (auto* win = Find<WinPanel>(world, "Canvas/WinPanel")) win->OnCloseClick();
+    } else if (auto* lose = Find<LosePanel>(world, "Canvas/LosePanel")) {
+      lose->OnCloseClick();
     }
   }
 
-  // The colour of the image at `path` as #RRGGBB.
+  // The colour of the image at `path` as #RRGGBB; "" when there is none.
   static std::string Hue(platform::World& world, const char* path) {
-    const platform::Color c = Screen<platform::ui::Image>(world, path).color;
+    const auto* image = Find<platform::ui::Image>(world, path);
+    if (!image) return "";
+    const platform::Color c = image->color;
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
                   static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
