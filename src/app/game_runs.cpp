@@ -88,6 +88,9 @@ int RunHeadless(const Options& options, const Report& report) {
   const double maxSeconds = MAX_SECONDS_PER_LEVEL * o.levels;
   while (!world.QuitRequested() && world.GameTime() < maxSeconds) world.Frame(clock.Next());
   bool finished = world.QuitRequested();
+  // Read before the quit takes the summary away with its scene.
+  const std::string stoppedBy = alive ? alive->StoppedBy() : std::string();
+  const int told = alive ? alive->Told() : 0;
   world.Quit();
   if (!audio.CloseFile(&error)) {
     platform::Log::Error(error);
@@ -98,7 +101,14 @@ int RunHeadless(const Options& options, const Report& report) {
                          std::to_string(static_cast<int>(MAX_SECONDS_PER_LEVEL)) + " game seconds each");
     return 1;
   }
-  return ProgressSaved(session) ? 0 : 1;
+  bool saved = ProgressSaved(session);
+  if (!stoppedBy.empty()) {
+    // Even if a last write at quit went through, the run did not do what it was asked.
+    platform::Log::Error("the run stopped after " + std::to_string(told) + " of " + std::to_string(o.levels) +
+                         " levels: progress could not be saved (" + stoppedBy + ")");
+    return 1;
+  }
+  return saved ? 0 : 1;
 }
 
 namespace {

@@ -25,7 +25,8 @@ class GameSession {
   static std::string ScenePath(const std::string& sceneName);
 
   // `usePlayerFile`: without --prefs, keep preferences in the player's own
-  // file (the window) rather than in memory (headless runs).
+  // file (the window) rather than in memory (headless runs). The file is
+  // opened (and locked) now; Start refuses one that cannot be used.
   GameSession(const Options& options, bool usePlayerFile);
   ~GameSession();
   GameSession(const GameSession&) = delete;
@@ -43,7 +44,7 @@ class GameSession {
   std::shared_ptr<platform::PreferenceStore> prefs_;
   std::unique_ptr<platform::World> world_;
   platform::AssetDatabase assets_;
-  std::string prefsProblem_;  // the preference path is not a file
+  std::string prefsProblem_;  // the preferences cannot be kept where they should be
   std::string scenePath_;
   std::string templateName_;
 };

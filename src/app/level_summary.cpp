@@ -152,7 +152,10 @@ void LevelSummary::OnFrame() {
   platform::PreferenceStore& prefs = platform::World::Current().Preferences();
   if (prefs.HasPendingChanges()) {
     // A write that failed keeps failing at every frame: stop rather than play on unsaved.
-    if (!prefs.LastWriteError().empty() && quitAfter > 0) platform::Application::Quit();
+    if (!prefs.LastWriteError().empty() && quitAfter > 0) {
+      if (stoppedBy.empty()) stoppedBy = prefs.LastWriteError();
+      platform::Application::Quit();
+    }
     return;
   }
   for (const std::string& line : waiting) report(line);
