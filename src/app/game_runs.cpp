@@ -219,12 +219,9 @@ int RunInBrowser(const Options& options, const Report& report) {
 
 int RunWindowed(const Options& options, const Report& report) {
   if (platform::web::InBrowser()) return RunInBrowser(options, report);
-  GameSession session(options, true);
   std::string error;
-  if (!session.Start(error)) {
-    platform::Log::Error(error);
-    return 1;
-  }
+  // The window first: a start that cannot show one makes, locks or reads no
+  // preference file.
   platform::GameWindow window;
   if (!window.Open(platform::WindowSettings{}, error)) {
     if (error.rfind(platform::NO_DISPLAY_ERROR, 0) == 0) {
@@ -234,6 +231,11 @@ int RunWindowed(const Options& options, const Report& report) {
     } else {
       platform::Log::Error("cannot open the window: " + error);
     }
+    return 1;
+  }
+  GameSession session(options, true);
+  if (!session.Start(error)) {
+    platform::Log::Error(error);
     return 1;
   }
   platform::World& world = session.World();

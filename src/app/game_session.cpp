@@ -53,13 +53,20 @@ std::string GameSession::ScenePath(const std::string& sceneName) {
   return sceneName.empty() ? std::string(MAIN_SCENE) : "scenes/" + sceneName + ".scene.json";
 }
 
+std::filesystem::path GameSession::PlayerFile(const std::string& sceneName) {
+  std::filesystem::path file = platform::PreferenceStore::DefaultPath();
+  if (file.empty() || ScenePath(sceneName) == MAIN_SCENE) return file;
+  // Another scene's wins and points are not the player's progress.
+  return file.parent_path() / "scenes" / (sceneName + ".prefs.json");
+}
+
 GameSession::GameSession(const Options& options, bool usePlayerFile)
     : scenePath_(ScenePath(options.sceneName)), templateName_(options.templateName) {
   std::filesystem::path prefsPath = options.prefsPath;
   // --level N in a window without --prefs keeps nothing, so the player's own
   // progress stays as it was.
   if (prefsPath.empty() && usePlayerFile && options.startLevel == 0) {
-    prefsPath = platform::PreferenceStore::DefaultPath();
+    prefsPath = PlayerFile(options.sceneName);
     if (prefsPath.empty()) {
       prefsProblem_ =
           "there is nowhere to keep the player's progress (no home folder is known); give a file with --prefs";

@@ -3,6 +3,7 @@
 // headless loop both drive a session.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,11 @@ class GameSession {
   static constexpr const char* MAIN_SCENE = "scenes/main.scene.json";
   // The asset path of a scene named on the command line; the main scene for "".
   static std::string ScenePath(const std::string& sceneName);
+
+  // The file a window keeps a scene's preferences in without --prefs: the
+  // player's own for the main scene, one of its own for any other. Empty
+  // when no home folder is known.
+  static std::filesystem::path PlayerFile(const std::string& sceneName);
 
   // `usePlayerFile`: without --prefs, keep preferences in the player's own
   // file (the window) rather than in memory (headless runs). The file is
