@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -13,6 +14,7 @@
 #include "core/level_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/log.h"
+#include "platform/output_file.h"
 #include "platform/web/browser.h"
 #include "platform/window/game_window.h"
 
@@ -42,6 +44,30 @@ LevelSummary& AddPlayers(platform::World& world, const Options& options, bool au
   return summary;
 }
 
+// An output named on the command line (--audio-out, --screenshot) must be a
+// file that can be replaced, or nothing yet, and not the preference file:
+// refused before anything is played, opened or made.
+bool UsableOutput(const char* option, const std::string& path, const Options& options, bool usePlayerFile,
+                  std::string& error) {
+  platform::OutputTarget target;
+  std::string problem;
+  if (!platform::ResolveOutput(path, target, problem)) {
+    error = std::string(option) + ": the path '" + path + "' " + problem;
+    return false;
+  }
+  std::filesystem::path prefs = options.prefsPath;
+  if (prefs.empty() && usePlayerFile && options.startLevel == 0) prefs = GameSession::PlayerFile(options.sceneName);
+  if (prefs.empty()) return true;
+  platform::OutputTarget prefsTarget;
+  if (!platform::ResolveOutput(prefs, prefsTarget, problem) && prefsTarget.path.empty()) prefsTarget.path = prefs;
+  if (platform::SameOutput(target, prefsTarget)) {
+    error = std::string(option) + ": '" + path + "' is the preference file" +
+            (options.prefsPath.empty() ? "" : " given with --prefs") + "; the one would replace the other";
+    return false;
+  }
+  return true;
+}
+
 // After the last write: true when everything the run changed is on disk;
 // otherwise says so plainly.
 bool ProgressSaved(GameSession& session) {
@@ -69,8 +95,12 @@ float FrameClock::Next() {
 int RunHeadless(const Options& options, const Report& report) {
   Options o = options;
   if (o.levels == 0) o.levels = 1;
-  GameSession session(o, false);
   std::string error;
+  if (!o.audioOutPath.empty() && !UsableOutput("--audio-out", o.audioOutPath, o, false, error)) {
+    platform::Log::Error(error);
+    return 1;
+  }
+  GameSession session(o, false);
   platform::AudioSystem& audio = platform::AudioSystem::Current();
   if (!o.audioOutPath.empty() && !audio.WriteToFile(o.audioOutPath, error)) {
     platform::Log::Error(error);
@@ -86,7 +116,8 @@ int RunHeadless(const Options& options, const Report& report) {
 
   FrameClock clock(o.frameRate, o.frameJitter, o.seed);
   const double maxSeconds = MAX_SECONDS_PER_LEVEL * o.levels;
-  while (!world.QuitRequested() && world.GameTime() < maxSeconds) world.Frame(clock.Next());
+  // A recording that can no longer be written stops the run: it is an error either way.
+  while (!world.QuitRequested() && world.GameTime() < maxSeconds && !audio.FileFailed()) world.Frame(clock.Next());
   bool finished = world.QuitRequested();
   // Read before the quit takes the summary away with its scene.
   const std::string stoppedBy = alive ? alive->StoppedBy() : std::string();
@@ -220,6 +251,10 @@ int RunInBrowser(const Options& options, const Report& report) {
 int RunWindowed(const Options& options, const Report& report) {
   if (platform::web::InBrowser()) return RunInBrowser(options, report);
   std::string error;
+  if (!options.screenshotPath.empty() && !UsableOutput("--screenshot", options.screenshotPath, options, true, error)) {
+    platform::Log::Error(error);
+    return 1;
+  }
   // The window first: a start that cannot show one makes, locks or reads no
   // preference file.
   platform::GameWindow window;
