@@ -203,10 +203,15 @@ bool OutputFile::Open(const fs::path& path, std::string& error) {
   }
   // Exclusive and never through a link: whatever is planted at a name is
   // left alone and another name is tried.
+  // A new file is made as any file is (the system applies the umask; reading
+  // the umask would change it for every thread meanwhile, and the browser's
+  // file system reports 0777); one replacing a file starts private and takes
+  // the file's own permissions below.
+  const mode_t createMode = target_.exists ? 0600 : 0666;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     fs::path candidate = target_.path;
     candidate += std::string(TEMP_SUFFIX) + "-" + TempTag();
-    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, createMode);
     if (fd >= 0) {
       fd_ = fd;
       temp_ = candidate;
@@ -219,18 +224,13 @@ bool OutputFile::Open(const fs::path& path, std::string& error) {
     error = "could not find a free temporary name beside " + Quoted(target_.path);
     return false;
   }
-  // The permissions it will have, before anything is written into it: the
-  // target's own, or what a newly made file gets.
-  mode_t mode = static_cast<mode_t>(target_.mode);
-  if (!target_.exists) {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  } else if (::geteuid() == 0 && (target_.owner != 0 || target_.group != 0)) {
+  if (!target_.exists) return true;
+  // The target's permissions, before anything is written into it.
+  if (::geteuid() == 0 && (target_.owner != 0 || target_.group != 0)) {
     // Written by root for its owner: the file stays the owner's.
     (void)::fchown(fd_, target_.owner, target_.group);
   }
-  if (::fchmod(fd_, mode) != 0) Fail("set the permissions of", errno);
+  if (::fchmod(fd_, static_cast<mode_t>(target_.mode)) != 0) Fail("set the permissions of", errno);
   return true;
 }
 
