@@ -473,19 +473,30 @@ TEST_F(PreferenceStoreTest, FailedWriteKeepsChangesPending) {
 }
 
 TEST_F(PreferenceStoreTest, ALinkPlantedAtATemporaryNameIsNeverWrittenThrough) {
-  // Another user's link in a shared folder, at the name earlier builds wrote
-  // to and at a name of the kind this one writes to.
+  // Another user's links in a shared folder, at the name earlier builds wrote
+  // to and at a name of the kind this one writes to: made before the game
+  // starts (removed, never followed, once the file is locked) and while it
+  // runs, between two saves.
   const fs::path victim = dir_ / "victim.txt";
   WriteBytes(victim, "someone else's file");
-  fs::create_symlink(victim, dir_ / "prefs.json.tmp");
-  fs::create_symlink(victim, dir_ / "prefs.json.tmp-AAAAAA");
-
+  auto plant = [&] {
+    for (const char* name : {"prefs.json.tmp", "prefs.json.tmp-AAAAAA"}) {
+      fs::remove(dir_ / name);
+      fs::create_symlink(victim, dir_ / name);
+    }
+  };
+  plant();
   PreferenceStore store(path_);
+  EXPECT_FALSE(fs::is_symlink(dir_ / "prefs.json.tmp"));
   store.SetInt("Level", 4);
+  ASSERT_TRUE(store.Flush());
+  plant();
+  store.SetInt("Level", 5);
   ASSERT_TRUE(store.Flush());
   EXPECT_EQ(ReadBytes(victim), "someone else's file");
   EXPECT_FALSE(fs::is_symlink(path_));
-  EXPECT_EQ(PreferenceStore(path_).GetInt("Level"), 4);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "prefs.json.tmp"));
+  EXPECT_EQ(PreferenceStore(path_).GetInt("Level"), 5);
 }
 
 TEST_F(PreferenceStoreTest, AStoreHoldsTheFileForItsWholeLife) {
