@@ -76,8 +76,10 @@ std::string TempTag() {
   return tag;
 }
 
+}  // namespace
+
 bool SyncFolder(const fs::path& folder, int& err) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     err = errno;
     return false;
@@ -87,8 +89,6 @@ bool SyncFolder(const fs::path& folder, int& err) {
   ::close(fd);
   return ok;
 }
-
-}  // namespace
 
 std::string KindOfFile(unsigned mode) {
   if (S_ISDIR(mode)) return "a directory";
@@ -238,27 +238,17 @@ void OutputFile::Fail(const char* step, int err) {
   if (failure_.empty()) failure_ = std::string("could not ") + step + " " + Quoted(temp_) + " (" + ErrnoText(err) + ")";
 }
 
-bool OutputFile::Write(const void* data, std::size_t size) {
-  if (fd_ < 0 || Failed()) return false;
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd_, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Fail("write", n < 0 ? errno : ENOSPC);
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool OutputFile::Write(const void* data, std::size_t size) { return WriteAll(nullptr, data, size); }
 
 bool OutputFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+  return WriteAll(&offset, data, size);
+}
+
+bool OutputFile::WriteAll(std::uint64_t* offset, const void* data, std::size_t size) {
   if (fd_ < 0 || Failed()) return false;
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
-    ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
+    ssize_t n = offset ? ::pwrite(fd_, bytes, size, static_cast<off_t>(*offset)) : ::write(fd_, bytes, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       Fail("write", n < 0 ? errno : ENOSPC);
@@ -266,7 +256,7 @@ bool OutputFile::WriteAt(std::uint64_t offset, const void* data, std::size_t siz
     }
     bytes += n;
     size -= static_cast<std::size_t>(n);
-    offset += static_cast<std::uint64_t>(n);
+    if (offset) *offset += static_cast<std::uint64_t>(n);
   }
   return true;
 }

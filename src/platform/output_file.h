@@ -43,6 +43,10 @@ bool SameOutput(const OutputTarget& a, const OutputTarget& b);
 // not a regular file is, from its st_mode.
 std::string KindOfFile(unsigned mode);
 
+// Makes a rename in `folder` survive a power cut. False, with errno in
+// `err`, when the folder cannot be synced.
+bool SyncFolder(const std::filesystem::path& folder, int& err);
+
 // Whether `name` (a file name in the target's folder) is one of the
 // temporary names an OutputFile for `target` uses, or the single ".tmp" name
 // of earlier builds: what a writer killed mid-write leaves behind.
@@ -78,6 +82,8 @@ class OutputFile {
 
  private:
   void Fail(const char* step, int err);
+  // Writes at the end of the file when `offset` is null, else at *offset.
+  bool WriteAll(std::uint64_t* offset, const void* data, std::size_t size);
 
   int fd_ = -1;
   std::filesystem::path temp_;

@@ -209,19 +209,6 @@ std::string Decode(const Json& doc, std::map<std::string, int, std::less<>>& int
   return {};
 }
 
-// Makes a rename in `dir` survive a power cut.
-bool SyncDirectory(const fs::path& dir, int& err) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
-    return false;
-  }
-  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // EINVAL: the file system cannot sync directories
-  err = errno;
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -556,7 +543,7 @@ void PreferenceStore::SetAside(const std::string& problem) {
     return;
   }
   int ignored = 0;
-  SyncDirectory(target_.parent_path(), ignored);
+  SyncFolder(target_.parent_path(), ignored);
   if (web::InBrowser()) {
     // The unusable text is kept under the new name, as the file is.
     std::string text;
