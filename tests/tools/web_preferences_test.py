@@ -41,16 +41,17 @@ def main():
         with open(os.path.join(tmp, "pre.js"), "w") as f:
             f.write(PRE_JS)
         program = os.path.join(tmp, "page.js")
+        # Debian's emscripten finds its node modules only through NODE_PATH.
+        env = dict(os.environ, NODE_PATH=os.environ.get("NODE_PATH", "/usr/share/nodejs"))
         build = subprocess.run([compiler, "-std=c++20", "-O1", "-I" + SRC, "-I" + include,
                                 os.path.join(ROOT, "tests", "web", "preference_store_page.cpp")] +
                                [os.path.join(SRC, s) for s in SOURCES] +
                                ["--pre-js", os.path.join(tmp, "pre.js"), "-sEXIT_RUNTIME=1", "-o", program],
-                               capture_output=True, text=True)
+                               capture_output=True, text=True, env=env)
         if build.returncode != 0:
             print(build.stdout + build.stderr)
             print("the browser build of the preference store does not compile")
             return 1
-        env = dict(os.environ, NODE_PATH=os.environ.get("NODE_PATH", "/usr/share/nodejs"))
         # Newer node has fetch, which this emscripten's loader then tries on a file path.
         run = subprocess.run([node, "--no-experimental-fetch", program], capture_output=True, text=True, env=env,
                              timeout=120)
