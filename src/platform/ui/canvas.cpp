@@ -21,10 +21,17 @@ EnabledCanvases& CanvasList() { return World::Current().Statics<EnabledCanvases>
 
 float Canvas::ScaleFactor() const {
   if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1;
+  const int width = Screen::Width();
+  const int height = Screen::Height();
+  Scale& s = scale_;
+  if (s.width == width && s.height == height && s.reference == referenceResolution && s.match == matchWidthOrHeight) {
+    return s.factor;
+  }
   float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  float logWidth = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
-  float logHeight = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
-  return std::exp2(logWidth + (logHeight - logWidth) * match);
+  float logWidth = std::log2(static_cast<float>(width) / referenceResolution.x);
+  float logHeight = std::log2(static_cast<float>(height) / referenceResolution.y);
+  s = {width, height, referenceResolution, matchWidthOrHeight, std::exp2(logWidth + (logHeight - logWidth) * match)};
+  return s.factor;
 }
 
 glm::vec2 Canvas::Size() const {

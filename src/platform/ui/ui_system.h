@@ -9,11 +9,12 @@
 // under a group that does not block the pointer and whatever a RectClip
 // cuts away take no presses.
 //
-// In the frame's Input phase the system lays out every canvas, then routes
-// the frame's touches (and the mouse, when it is not acting as a finger):
-// a touch that began is a press, one that ended a release (see pointer.h);
-// a canceled touch releases without a click. The layout runs again before
-// rendering.
+// In the frame's Input phase the system routes the frame's touches (and the
+// mouse, when it is not acting as a finger): a touch that began is a press,
+// one that ended a release (see pointer.h); a canceled touch releases
+// without a click. A frame with presses or releases lays out every canvas
+// first. Every frame lays them out once in the Render phase, which the
+// window's drawing shares.
 #pragma once
 
 #include <cstdint>
@@ -77,12 +78,19 @@ class UiSystem final : public FrameSystem {
     glm::vec2 pressPosition{0, 0};
   };
 
+  bool PointerPressesPending() const;
   void RoutePointers();
   void PointerDown(int pointerId, glm::vec2 position);
   void PointerUp(int pointerId, glm::vec2 position, bool canceled);
 
   World* world_;
   std::vector<Press> presses_;
+  // The Render phase's pass of this frame, and the rectangle changes it saw.
+  struct RenderPass {
+    bool done = false;
+    std::uint64_t changes = 0;
+  };
+  RenderPass renderPass_;
   std::unordered_map<const void*, Parts> parts_;
 };
 
