@@ -264,8 +264,11 @@ int RunWindowed(const Options& options, const Report& report) {
   }
   platform::World& world = session.World();
   window.Attach(world);
-  // Without a sound card the game plays on in silence, exactly as it would with one.
-  if (!platform::AudioSystem::Current().OpenDevice(error)) platform::Log::Info(error + "; playing without sound");
+  // Without a sound card the game plays on in silence, exactly as it would
+  // with one. SDL may take a tenth of a second finding an audio back end:
+  // the first frames do not wait for it.
+  platform::AudioSystem::Current().OpenDeviceInBackground(
+      [](const std::string& reason) { platform::Log::Info(reason + "; playing without sound"); });
   if (options.autoplay || options.summary || options.levels > 0 || options.holdDevToggles) {
     AddPlayers(world, options, options.autoplay, report, &window.Ad());
   }
