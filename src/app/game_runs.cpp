@@ -282,6 +282,9 @@ int RunWindowed(const Options& options, const Report& report) {
   }
   bool ok = platform::RunWindowLoop(world, window, loop, error);
   world.Quit();
+  // SDL's subsystems start and stop one at a time: a card still opening
+  // must be settled before the window's video goes.
+  platform::AudioSystem::Current().CloseDevice();
   window.Close();
   if (!ok) {
     platform::Log::Error(error);
