@@ -266,7 +266,8 @@ int RunWindowed(const Options& options, const Report& report) {
   window.Attach(world);
   // Without a sound card the game plays on in silence, exactly as it would
   // with one. SDL may take a tenth of a second finding an audio back end:
-  // the first frames do not wait for it.
+  // that runs while the first frames are drawn. (Started before the scene
+  // loads it would hold the window's start, which waits on the same lock.)
   platform::AudioSystem::Current().OpenDeviceInBackground(
       [](const std::string& reason) { platform::Log::Info(reason + "; playing without sound"); });
   if (options.autoplay || options.summary || options.levels > 0 || options.holdDevToggles) {
