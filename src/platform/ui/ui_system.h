@@ -66,8 +66,10 @@ class UiSystem final : public FrameSystem {
   static Graphic* Raycast(glm::vec2 screen);
   // Every raycast target under the point, topmost first.
   static std::vector<Graphic*> RaycastAll(glm::vec2 screen);
-  // Lays out every canvas, then refills `list` with what the visible
-  // graphics show, in drawing order; graphics faded to alpha 0 add nothing.
+  // Lays out every canvas (unless the Render phase's pass has just done so
+  // and no rectangle changed since), then refills `list` with what the
+  // visible graphics show, in drawing order; graphics faded to alpha 0 add
+  // nothing.
   // Without a root canvas the list is left empty and no system is made.
   static void FillDrawList(DrawList& list);
 
