@@ -352,8 +352,12 @@ int RunWindowed(const Options& given, const Report& report) {
   }
   platform::World& world = session.World();
   window.Attach(world);
-  // Without a sound card the game plays on in silence, exactly as it would with one.
-  if (!platform::AudioSystem::Current().OpenDevice(error)) platform::Log::Info(error + "; playing without sound");
+  // Without a sound card the game plays on in silence, exactly as it would
+  // with one. SDL may take a tenth of a second finding an audio back end:
+  // that runs while the first frames are drawn. (Started before the scene
+  // loads it would hold the window's start, which waits on the same lock.)
+  platform::AudioSystem::Current().OpenDeviceInBackground(
+      [](const std::string& reason) { platform::Log::Info(reason + "; playing without sound"); });
   Autoplayer* player = nullptr;
   if (options.autoplay || options.summary || options.levels > 0 || options.holdDevToggles) {
     player = AddPlayers(world, options, options.autoplay, report, &window.Ad()).Owner().GetComponent<Autoplayer>();
@@ -369,6 +373,9 @@ int RunWindowed(const Options& given, const Report& report) {
   }
   bool ok = platform::RunWindowLoop(world, window, loop, error);
   world.Quit();
+  // SDL's subsystems start and stop one at a time: a card still opening
+  // must be settled before the window's video goes.
+  platform::AudioSystem::Current().CloseDevice();
   window.Close();
   if (!ok) {
     platform::Log::Error(error);

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <mutex>
+
+#include "platform/device/sdl_start_lock.h"
 
 namespace platform {
 namespace {
@@ -21,6 +24,8 @@ AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open(std::shared_ptr<Mixer> mixer, std::string& error) {
   Close();
+  // Held to the end: opening the device starts SDL's audio thread and may set hints.
+  std::lock_guard<std::mutex> hold(SdlStartLock());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio: ") + SDL_GetError();
     return false;
@@ -29,7 +34,7 @@ bool AudioDevice::Open(std::shared_ptr<Mixer> mixer, std::string& error) {
   const char* driver = SDL_GetCurrentAudioDriver();
   if (!driver || std::strcmp(driver, "dummy") == 0) {
     error = "no audio device (SDL's dummy audio driver)";
-    Close();
+    Stop();
     return false;
   }
   SDL_AudioSpec want{};
@@ -43,7 +48,7 @@ bool AudioDevice::Open(std::shared_ptr<Mixer> mixer, std::string& error) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
     error = std::string("cannot open the audio device: ") + SDL_GetError();
-    Close();
+    Stop();
     return false;
   }
   mixer_ = std::move(mixer);
@@ -52,6 +57,11 @@ bool AudioDevice::Open(std::shared_ptr<Mixer> mixer, std::string& error) {
 }
 
 void AudioDevice::Close() {
+  std::lock_guard<std::mutex> hold(SdlStartLock());
+  Stop();
+}
+
+void AudioDevice::Stop() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
   mixer_.reset();

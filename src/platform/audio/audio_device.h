@@ -23,6 +23,9 @@ class AudioDevice {
   void Close();
 
  private:
+  // Close, with SDL's start lock held.
+  void Stop();
+
   std::shared_ptr<Mixer> mixer_;
   unsigned device_ = 0;
   bool sdlStarted_ = false;

@@ -8,10 +8,17 @@
 // fades then behave exactly as with a card; the mixed frames can be kept
 // in memory (tests) or written to a WAV file (--audio-out).
 //
+// The card can be opened on a thread of its own (OpenDeviceInBackground), so
+// that the first frames do not wait while SDL finds an audio back end. Until
+// it is open nothing pulls from the mixer: what the game plays meanwhile
+// waits and starts from its beginning once the card runs, a little late
+// rather than lost.
+//
 // Made on first use in each world and destroyed with it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +47,14 @@ class AudioSystem final : public FrameSystem, public overlay::AudioStatsSource {
   // Plays through the sound card. False, with the reason, when there is no
   // card or SDL's driver is the dummy one; the silent backend then goes on.
   bool OpenDevice(std::string& error);
+  // OpenDevice on another thread; the frames go on meanwhile. When no card
+  // opens, `failed` is told why at the end of a frame on this thread, and the
+  // silent backend takes over from then. In the browser it opens at once.
+  void OpenDeviceInBackground(std::function<void(const std::string& error)> failed);
+  // Waits for an opening under way, then closes the card.
   void CloseDevice();
   bool HasDevice() const { return device_ != nullptr; }
+  bool DeviceOpening() const { return opening_ != nullptr; }
 
   // Silent backend: keeps every frame mixed from now on (interleaved stereo).
   void StartCapture();
@@ -61,10 +74,14 @@ class AudioSystem final : public FrameSystem, public overlay::AudioStatsSource {
 
  private:
   void MixSilent();
+  struct Opening;
+  // Takes the result of a background opening (waiting for it); `report`: tell its failure.
+  void FinishOpening(bool report);
 
   World* world_;
   std::shared_ptr<Mixer> mixer_;
   std::unique_ptr<AudioDevice> device_;
+  std::unique_ptr<Opening> opening_;
   double startRealTime_ = 0;
   std::uint64_t framesMixed_ = 0;
   bool capturing_ = false;

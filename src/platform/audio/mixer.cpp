@@ -261,18 +261,20 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
       gain += ramp;
       if ((ramp > 0 && gain > target) || (ramp < 0 && gain < target)) gain = target;
     }
-    auto i0 = static_cast<std::size_t>(v.position);
-    auto frac = static_cast<float>(v.position - static_cast<double>(i0));
-    std::size_t i1 = i0 + 1 < count ? i0 + 1 : (v.loop ? 0 : i0);
-    float left, right;
-    if (stereo) {
-      left = s[i0 * 2] + (s[i1 * 2] - s[i0 * 2]) * frac;
-      right = s[i0 * 2 + 1] + (s[i1 * 2 + 1] - s[i0 * 2 + 1]) * frac;
-    } else {
-      left = right = s[i0] + (s[i1] - s[i0]) * frac;
+    if (out) {
+      auto i0 = static_cast<std::size_t>(v.position);
+      auto frac = static_cast<float>(v.position - static_cast<double>(i0));
+      std::size_t i1 = i0 + 1 < count ? i0 + 1 : (v.loop ? 0 : i0);
+      float left, right;
+      if (stereo) {
+        left = s[i0 * 2] + (s[i1 * 2] - s[i0 * 2]) * frac;
+        right = s[i0 * 2 + 1] + (s[i1 * 2 + 1] - s[i0 * 2 + 1]) * frac;
+      } else {
+        left = right = s[i0] + (s[i1] - s[i0]) * frac;
+      }
+      out[i * 2] += left * gain;
+      out[i * 2 + 1] += right * gain;
     }
-    out[i * 2] += left * gain;
-    out[i * 2 + 1] += right * gain;
     v.position += v.step;
   }
   v.current = gain;
@@ -291,15 +293,17 @@ void Mixer::Render(float* out, int frames) {
   taken_ += applying_.size();
   applying_.clear();
 
-  std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * CHANNELS);
+  if (out) std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * CHANNELS);
   int playing = 0;
   for (Voice& v : voices_) {
     if (v.id == 0) continue;
     MixVoice(v, out, frames);
     if (v.id != 0) ++playing;
   }
-  const std::size_t samples = static_cast<std::size_t>(frames) * CHANNELS;
-  for (std::size_t i = 0; i < samples; ++i) out[i] = SoftClip(out[i]);
+  if (out) {
+    const std::size_t samples = static_cast<std::size_t>(frames) * CHANNELS;
+    for (std::size_t i = 0; i < samples; ++i) out[i] = SoftClip(out[i]);
+  }
   framesMixed_ += static_cast<std::uint64_t>(frames);
 
   double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

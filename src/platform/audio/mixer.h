@@ -82,7 +82,9 @@ class Mixer {
   void Collect();
 
   // --- Audio side
-  // Writes `frames` interleaved stereo frames to `out`.
+  // Writes `frames` interleaved stereo frames to `out`. With a null `out`
+  // (nobody listens) the voices move on, fade and end exactly as if mixed,
+  // but nothing is summed.
   void Render(float* out, int frames);
 
   // The soft clip applied to every output sample.

@@ -1,5 +1,6 @@
 #include "platform/scene/transform.h"
 
+#include <atomic>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -45,9 +46,23 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
+std::uint64_t Transform::WorldKey() const {
+  static std::atomic<std::uint64_t> nextKey{1};
+  const Transform* parent = Parent();
+  const std::uint64_t parentKey = parent ? parent->WorldKey() : 0;
+  Kept& w = world_;
+  if (w.key != 0 && w.version == version_ && w.parent == parent && w.parentKey == parentKey) return w.key;
+  w.matrix = parent ? parent->world_.matrix * LocalMatrix() : LocalMatrix();
+  w.key = nextKey.fetch_add(1, std::memory_order_relaxed);
+  w.version = version_;
+  w.parent = parent;
+  w.parentKey = parentKey;
+  return w.key;
+}
+
 glm::mat4 Transform::LocalToWorld() const {
-  Transform* parent = Parent();
-  return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  WorldKey();
+  return world_.matrix;
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -60,6 +75,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& p) {
   Transform* parent = Parent();
   localPosition_ = parent ? parent->InverseTransformPoint(p) : p;
+  ++version_;
 }
 
 glm::quat Transform::Rotation() const {
@@ -70,6 +86,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(const glm::quat& q) {
   Transform* parent = Parent();
   localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+  ++version_;
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -78,7 +95,10 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = FromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = FromEuler(degrees);
+  ++version_;
+}
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
 
@@ -101,6 +121,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
   glm::quat delta = FromEuler(eulerDegrees);
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * delta);
+    ++version_;
   } else {
     SetRotation(delta * Rotation());
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -22,11 +23,20 @@ class Transform {
   SceneObject& Owner() const { return *owner_; }
 
   const glm::vec3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    ++version_;
+  }
   const glm::quat& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    ++version_;
+  }
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    ++version_;
+  }
 
   glm::vec3 Position() const;
   void SetPosition(const glm::vec3& p);
@@ -46,6 +56,8 @@ class Transform {
   glm::vec3 Up() const;
 
   glm::mat4 LocalMatrix() const;
+  // The parent's LocalToWorld times LocalMatrix, kept until this transform
+  // or one above it changes: characters ask for their place many times a step.
   glm::mat4 LocalToWorld() const;
   glm::mat4 WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
@@ -67,10 +79,25 @@ class Transform {
   static glm::vec3 ToEuler(const glm::quat& q);
 
  private:
+  // Brings the kept world matrix up to date; returns the key it is kept under,
+  // a new one each time it is worked out again.
+  std::uint64_t WorldKey() const;
+
   SceneObject* owner_;
   glm::vec3 localPosition_{0, 0, 0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1, 1, 1};
+  std::uint64_t version_ = 0;  // counts changes of the three above
+
+  // The world matrix, the local values (by version) and the parent's matrix (by key) it came from.
+  struct Kept {
+    glm::mat4 matrix{1.0f};
+    std::uint64_t key = 0;  // 0: never worked out
+    std::uint64_t version = 0;
+    const Transform* parent = nullptr;
+    std::uint64_t parentKey = 0;
+  };
+  mutable Kept world_;
 
   friend class SceneObject;
 };

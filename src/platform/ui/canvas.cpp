@@ -21,14 +21,25 @@ EnabledCanvases& CanvasList() { return World::Current().Statics<EnabledCanvases>
 
 float Canvas::ScaleFactor() const {
   if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1;
-  if (expand) {
-    return std::min(static_cast<float>(Screen::Width()) / referenceResolution.x,
-                    static_cast<float>(Screen::Height()) / referenceResolution.y);
+  const int width = Screen::Width();
+  const int height = Screen::Height();
+  Scale& s = scale_;
+  if (s.width == width && s.height == height && s.reference == referenceResolution && s.match == matchWidthOrHeight &&
+      s.expand == expand) {
+    return s.factor;
   }
-  float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  float logWidth = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
-  float logHeight = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
-  return std::exp2(logWidth + (logHeight - logWidth) * match);
+  float factor = 1;
+  if (expand) {
+    factor = std::min(static_cast<float>(width) / referenceResolution.x,
+                      static_cast<float>(height) / referenceResolution.y);
+  } else {
+    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    float logWidth = std::log2(static_cast<float>(width) / referenceResolution.x);
+    float logHeight = std::log2(static_cast<float>(height) / referenceResolution.y);
+    factor = std::exp2(logWidth + (logHeight - logWidth) * match);
+  }
+  s = {width, height, referenceResolution, matchWidthOrHeight, expand, factor};
+  return s.factor;
 }
 
 glm::vec2 Canvas::Size() const {

@@ -53,6 +53,19 @@ class Canvas : public Component {
   void OnCreated() override;
   void OnEnabled() override;
   void OnDisabled() override;
+
+ private:
+  // The factor for the screen and fields it was last worked out for: the
+  // layout asks for it for every element, and the screen seldom changes.
+  struct Scale {
+    int width = -1;
+    int height = -1;
+    glm::vec2 reference{0, 0};
+    float match = 0;
+    bool expand = false;
+    float factor = 1;
+  };
+  mutable Scale scale_;
 };
 
 }  // namespace platform::ui

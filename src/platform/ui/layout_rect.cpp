@@ -1,6 +1,7 @@
 #include "platform/ui/layout_rect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/mat4x4.hpp>
 #include <vector>
 
@@ -9,17 +10,28 @@
 #include "platform/ui/canvas.h"
 
 namespace platform::ui {
+namespace {
+
+std::atomic<std::uint64_t> rectChanges{1};
+
+}  // namespace
+
+std::uint64_t LayoutRect::Changes() { return rectChanges.load(std::memory_order_relaxed); }
+
+void LayoutRect::Changed() { rectChanges.fetch_add(1, std::memory_order_relaxed); }
 
 // --- Fields
 
 void LayoutRect::SetAnchorMin(glm::vec2 value) {
   AdoptTransform();
+  if (anchorMin_ != value) Changed();
   anchorMin_ = value;
   ApplyLayout();
 }
 
 void LayoutRect::SetAnchorMax(glm::vec2 value) {
   AdoptTransform();
+  if (anchorMax_ != value) Changed();
   anchorMax_ = value;
   ApplyLayout();
 }
@@ -28,6 +40,7 @@ glm::vec2 LayoutRect::Pivot() const { return DrivingCanvas() ? glm::vec2(0.5f, 0
 
 void LayoutRect::SetPivot(glm::vec2 value) {
   AdoptTransform();
+  if (pivot_ != value) Changed();
   pivot_ = value;
   ApplyLayout();
 }
@@ -49,6 +62,7 @@ void LayoutRect::SetAnchoredPosition(glm::vec2 value) {
 
 void LayoutRect::SetSizeDelta(glm::vec2 value) {
   AdoptTransform();
+  if (sizeDelta_ != value) Changed();
   sizeDelta_ = value;
   ApplyLayout();
 }
@@ -61,6 +75,7 @@ void LayoutRect::SetOffsetMin(glm::vec2 value) {
   AdoptTransform();
   glm::vec2 offsetMax = OffsetMax();
   glm::vec2 pivot = Pivot();
+  if (sizeDelta_ != offsetMax - value) Changed();
   sizeDelta_ = offsetMax - value;
   anchoredPosition_ = value + sizeDelta_ * pivot;
   ApplyLayout();
@@ -70,6 +85,7 @@ void LayoutRect::SetOffsetMax(glm::vec2 value) {
   AdoptTransform();
   glm::vec2 offsetMin = OffsetMin();
   glm::vec2 pivot = Pivot();
+  if (sizeDelta_ != value - offsetMin) Changed();
   sizeDelta_ = value - offsetMin;
   anchoredPosition_ = offsetMin + sizeDelta_ * pivot;
   ApplyLayout();
@@ -86,6 +102,7 @@ void LayoutRect::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void LayoutRect::Describe(FieldVisitor& visitor) {
   AdoptTransform();
+  Changed();  // the visitor may write the fields
   VisitField(visitor, "anchorMin", anchorMin_);
   VisitField(visitor, "anchorMax", anchorMax_);
   VisitField(visitor, "pivot", pivot_);
@@ -134,7 +151,12 @@ Rect LayoutRect::LocalRect() const {
 glm::vec2 LayoutRect::AnchorReference() const {
   const LayoutRect* parent = ParentRect();
   if (!parent) return {0, 0};
-  Rect r = parent->LocalRect();
+  return AnchorReference(parent->Size(), parent->Pivot());
+}
+
+// The parent's LocalRect() from its size and pivot, as that computes it.
+glm::vec2 LayoutRect::AnchorReference(glm::vec2 parentSize, glm::vec2 parentPivot) const {
+  Rect r{-parentPivot * parentSize, parentSize};
   glm::vec2 low = r.min + anchorMin_ * r.size;
   glm::vec2 high = r.min + anchorMax_ * r.size;
   return low + (high - low) * pivot_;
@@ -147,26 +169,52 @@ void LayoutRect::AdoptTransform() {
   writtenPosition_ = {local.x, local.y};
 }
 
-void LayoutRect::ApplyLayout() {
+void LayoutRect::ApplyLayout() { Place(nullptr); }
+
+LayoutRect::Placed LayoutRect::ApplyLayout(const Placed& parent) {
+  const bool known = parent.changes == Changes() && ParentRect() == parent.rect;
+  return Place(known ? &parent : nullptr);
+}
+
+LayoutRect::Placed LayoutRect::Place(const Placed* parent) {
   Transform& transform = GetTransform();
   float z = transform.LocalPosition().z;
+  Placed placed;
+  placed.rect = this;
   if (const Canvas* canvas = DrivingCanvas()) {
     float s = canvas->ScaleFactor();
     transform.SetLocalPosition({Screen::Width() * 0.5f, Screen::Height() * 0.5f, z});
     transform.SetLocalScale({s, s, 1});
+    placed.size = canvas->Size();
+    placed.pivot = {0.5f, 0.5f};
   } else {
     AdoptTransform();
-    glm::vec2 p = AnchorReference() + anchoredPosition_;
+    bool hasParent = false;
+    glm::vec2 parentSize{0, 0};
+    glm::vec2 parentPivot{0, 0};
+    if (parent) {
+      hasParent = parent->rect != nullptr;
+      parentSize = parent->size;
+      parentPivot = parent->pivot;
+    } else if (const LayoutRect* p = ParentRect()) {
+      hasParent = true;
+      parentSize = p->Size();
+      parentPivot = p->Pivot();
+    }
+    glm::vec2 p = (hasParent ? AnchorReference(parentSize, parentPivot) : glm::vec2(0, 0)) + anchoredPosition_;
     transform.SetLocalPosition({p.x, p.y, z});
     writtenPosition_ = p;
     written_ = true;
+    placed.size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+    placed.pivot = pivot_;
   }
+  placed.changes = Changes();
 
-  glm::vec2 size = Size();
-  if (sizeKnown_ && size == lastSize_) return;
+  const glm::vec2 size = placed.size;
+  if (sizeKnown_ && size == lastSize_) return placed;
   sizeKnown_ = true;
   lastSize_ = size;
-  if (notifying_ || !Owner().IsLive()) return;
+  if (notifying_ || !Owner().IsLive()) return placed;
   notifying_ = true;
   std::vector<Handle<Component>> listeners;
   for (const auto& c : Owner().Components()) {
@@ -177,6 +225,7 @@ void LayoutRect::ApplyLayout() {
     if (c && c->IsActiveAndEnabled()) dynamic_cast<RectSizeListener*>(c)->OnRectDimensionsChanged();
   }
   notifying_ = false;
+  return placed;
 }
 
 void LayoutRect::ApplyLayoutFromRoot() {

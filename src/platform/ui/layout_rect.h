@@ -100,6 +100,24 @@ class LayoutRect : public Component {
   // ApplyLayout for every ancestor rectangle, top down, then for this one.
   void ApplyLayoutFromRoot();
 
+  // What a layout pass hands from an element to its children: the element's
+  // size and pivot as just placed. It stands for the parent's Size() and
+  // Pivot() only while no rectangle anywhere has changed its anchors, size
+  // or pivot since (a driver or size listener may), so each element costs
+  // the same however deep it sits.
+  struct Placed {
+    const LayoutRect* rect = nullptr;  // null: the children have no parent rectangle
+    glm::vec2 size{0, 0};
+    glm::vec2 pivot{0, 0};
+    std::uint64_t changes = 0;
+  };
+  // The Placed of a parent object without a rectangle.
+  static Placed NoRect() { return {nullptr, {0, 0}, {0, 0}, Changes()}; }
+  // ApplyLayout in a pass that has just placed the parent as `parent`.
+  Placed ApplyLayout(const Placed& parent);
+  // Counts the changes of any rectangle's anchors, size delta or pivot.
+  static std::uint64_t Changes();
+
   void Describe(FieldVisitor& visitor) override;
 
  protected:
@@ -112,6 +130,10 @@ class LayoutRect : public Component {
   const Canvas* DrivingCanvas() const;
   // The point of the parent's rectangle that the anchored position is measured from.
   glm::vec2 AnchorReference() const;
+  glm::vec2 AnchorReference(glm::vec2 parentSize, glm::vec2 parentPivot) const;
+  // ApplyLayout, with the parent's size and pivot already known or (null) looked up.
+  Placed Place(const Placed* parent);
+  static void Changed();
   // Takes a move of the transform made by other code into the anchored position.
   void AdoptTransform();
 

@@ -52,18 +52,20 @@ void WalkAllGraphics(F visit) {
   for (Canvas* canvas : Canvas::RootCanvases()) WalkGraphics(ui, canvas->Owner(), Inherited{}, visit);
 }
 
-void LayoutObject(UiSystem& ui, SceneObject& object) {
+void LayoutObject(UiSystem& ui, SceneObject& object, const LayoutRect::Placed& parent) {
   if (!object.ActiveInHierarchy()) return;
-  // A copy: a driver may add or remove components.
-  std::vector<Handle<Component>> drivers = ui.PartsOf(object).layoutDrivers;
-  for (auto& handle : drivers) {
-    Component* c = handle.Get();
-    if (c && c->IsActiveAndEnabled()) dynamic_cast<LayoutDriver*>(c)->UpdateLayout();
+  if (!ui.PartsOf(object).layoutDrivers.empty()) {
+    // A copy: a driver may add or remove components.
+    std::vector<Handle<Component>> drivers = ui.PartsOf(object).layoutDrivers;
+    for (auto& handle : drivers) {
+      Component* c = handle.Get();
+      if (c && c->IsActiveAndEnabled()) dynamic_cast<LayoutDriver*>(c)->UpdateLayout();
+    }
   }
   LayoutRect* rect = ui.PartsOf(object).rect;
   if (rect && !rect->Alive()) rect = object.GetComponent<LayoutRect>();
-  if (rect) rect->ApplyLayout();
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) LayoutObject(ui, object.Child(i));
+  const LayoutRect::Placed placed = rect ? rect->ApplyLayout(parent) : LayoutRect::NoRect();
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) LayoutObject(ui, object.Child(i), placed);
 }
 
 bool HasPointerHandler(const SceneObject& object) {
@@ -109,17 +111,31 @@ UiSystem& UiSystem::Get() { return World::Current().Statics<UiSystem>(); }
 void UiSystem::OnPhase(FramePhase phase, float dt) {
   (void)dt;
   if (phase == FramePhase::Input) {
+    renderPass_.done = false;
     InputSystem::Get().Update();
-    UpdateLayout();
+    // Presses and releases are hit-tested against a layout brought up to
+    // date; without them the frame's one pass is the Render phase's.
+    if (PointerPressesPending()) UpdateLayout();
     RoutePointers();
   } else if (phase == FramePhase::Render) {
     UpdateLayout();
+    renderPass_ = {true, LayoutRect::Changes()};
+  } else if (phase == FramePhase::EndOfFrame) {
+    renderPass_.done = false;
   }
 }
 
 void UiSystem::UpdateLayout() {
   UiSystem& ui = Get();
-  for (Canvas* canvas : Canvas::RootCanvases()) LayoutObject(ui, canvas->Owner());
+  for (Canvas* canvas : Canvas::RootCanvases()) LayoutObject(ui, canvas->Owner(), LayoutRect::NoRect());
+}
+
+bool UiSystem::PointerPressesPending() const {
+  InputSystem& input = InputSystem::Get();
+  for (const Touch& t : input.Touches()) {
+    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) return true;
+  }
+  return !input.MouseActsAsFinger() && (input.MouseDown(0) || input.MouseUp(0));
 }
 
 const UiSystem::Parts& UiSystem::PartsOf(SceneObject& object) {
@@ -161,9 +177,11 @@ Graphic* UiSystem::Raycast(glm::vec2 screen) {
 void UiSystem::FillDrawList(DrawList& list) {
   list.Clear();
   if (Canvas::RootCanvases().empty()) return;
-  // Sliders and fitters changed during the frame are placed before drawing,
-  // whichever of this and the system's Render phase runs first.
-  UpdateLayout();
+  // Sliders and fitters changed during the frame are placed before drawing:
+  // by the system's Render phase when that has just run (only other Render
+  // phase work came between, and no rectangle changed), else here.
+  const RenderPass& pass = Get().renderPass_;
+  if (!pass.done || pass.changes != LayoutRect::Changes()) UpdateLayout();
   auto visit = [&](Graphic& graphic, const Inherited& above) {
     LayoutRect* rect = graphic.GetLayoutRect();
     if (!rect) return;

@@ -9,11 +9,12 @@
 // under a group that does not block the pointer and whatever a RectClip
 // cuts away take no presses.
 //
-// In the frame's Input phase the system lays out every canvas, then routes
-// the frame's touches (and the mouse, when it is not acting as a finger):
-// a touch that began is a press, one that ended a release (see pointer.h);
-// a canceled touch releases without a click. The layout runs again before
-// rendering.
+// In the frame's Input phase the system routes the frame's touches (and the
+// mouse, when it is not acting as a finger): a touch that began is a press,
+// one that ended a release (see pointer.h); a canceled touch releases
+// without a click. A frame with presses or releases lays out every canvas
+// first. Every frame lays them out once in the Render phase, which the
+// window's drawing shares.
 #pragma once
 
 #include <cstdint>
@@ -65,8 +66,10 @@ class UiSystem final : public FrameSystem {
   static Graphic* Raycast(glm::vec2 screen);
   // Every raycast target under the point, topmost first.
   static std::vector<Graphic*> RaycastAll(glm::vec2 screen);
-  // Lays out every canvas, then refills `list` with what the visible
-  // graphics show, in drawing order; graphics faded to alpha 0 add nothing.
+  // Lays out every canvas (unless the Render phase's pass has just done so
+  // and no rectangle changed since), then refills `list` with what the
+  // visible graphics show, in drawing order; graphics faded to alpha 0 add
+  // nothing.
   // Without a root canvas the list is left empty and no system is made.
   static void FillDrawList(DrawList& list);
 
@@ -77,12 +80,19 @@ class UiSystem final : public FrameSystem {
     glm::vec2 pressPosition{0, 0};
   };
 
+  bool PointerPressesPending() const;
   void RoutePointers();
   void PointerDown(int pointerId, glm::vec2 position);
   void PointerUp(int pointerId, glm::vec2 position, bool canceled);
 
   World* world_;
   std::vector<Press> presses_;
+  // The Render phase's pass of this frame, and the rectangle changes it saw.
+  struct RenderPass {
+    bool done = false;
+    std::uint64_t changes = 0;
+  };
+  RenderPass renderPass_;
   std::unordered_map<const void*, Parts> parts_;
 };
 

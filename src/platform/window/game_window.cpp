@@ -14,10 +14,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/device/ads.h"
+#include "platform/device/sdl_start_lock.h"
 #include "platform/input/device_input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/log.h"
@@ -149,15 +151,18 @@ GameWindow::~GameWindow() { Close(); }
 bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
   Close();
   GameWindowImpl& w = *impl_;
-  // A first click on the window acts, rather than only focusing it.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  {
+    std::lock_guard<std::mutex> hold(SdlStartLock());
+    // A first click on the window acts, rather than only focusing it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
-  // Windows otherwise scales a blurry small drawable up on dense displays.
-  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // Windows otherwise scales a blurry small drawable up on dense displays.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
 #endif
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot start SDL video: ") + SDL_GetError();
-    return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("cannot start SDL video: ") + SDL_GetError();
+      return false;
+    }
   }
   w.sdlStarted = true;
   auto fail = [&](const std::string& why) {
@@ -258,7 +263,10 @@ void GameWindow::Close() {
     SDL_DestroyWindow(w.window);
     w.window = nullptr;
   }
-  if (w.sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (w.sdlStarted) {
+    std::lock_guard<std::mutex> hold(SdlStartLock());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
   w.sdlStarted = false;
   w.open = false;
   w.ad.Hide();

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_system.h"
@@ -189,6 +192,38 @@ TEST_F(AudioSourceTest, TheSilentBackendWritesWhatItMixesToAWavFile) {
   EXPECT_NEAR(written.samples[0], 0.25f, 1e-4f);
   EXPECT_NEAR(written.samples[2 * 1599 + 1], 0.25f, 1e-4f);
   EXPECT_EQ(written.samples[2 * 1600], 0.0f);
+}
+
+// The card opens on a thread of its own; until that is settled nothing is
+// mixed, so a sound started meanwhile is heard whole once a backend runs.
+TEST_F(AudioSourceTest, WhatPlaysWhileTheCardOpensIsHeardFromItsStart) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioSystem& audio = AudioSystem::Current();
+  std::string reason;
+  std::thread::id toldOn;
+  audio.OpenDeviceInBackground([&](const std::string& why) {
+    reason = why;
+    toldOn = std::this_thread::get_id();
+  });
+  EXPECT_TRUE(audio.DeviceOpening());
+  AudioSource& source = Source();
+  source.SetClip(&second);
+  source.Play();
+  for (int frame = 0; frame < 500 && audio.DeviceOpening(); ++frame) {
+    world.Frame(FRAME);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(audio.DeviceOpening());
+  EXPECT_TRUE(Out().empty()) << "nothing is mixed while the card opens";
+  EXPECT_FALSE(audio.HasDevice());
+  EXPECT_NE(reason.find("no audio device"), std::string::npos) << reason;
+  EXPECT_EQ(toldOn, std::this_thread::get_id()) << "told at the end of a frame, on the game's thread";
+  for (int i = 0; i < 3; ++i) world.Frame(FRAME);
+  std::vector<float> out = Out();
+  ASSERT_EQ(out.size(), 2400u) << "the silent backend takes over from the frame it learnt of the failure";
+  EXPECT_EQ(out[0], 0.25f) << "not cut by the wait";
+  EXPECT_EQ(out[1599], 0.25f);
+  EXPECT_EQ(out[1600], 0.0f);
 }
 
 TEST(AudioDeviceTest, SdlsDummyDriverCountsAsNoDevice) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_test_support.h"
@@ -128,6 +130,63 @@ TEST(MixerTest, ClipsItCannotPlayStartNothing) {
   noRate.sampleRate = 0;
   EXPECT_EQ(mixer.Play(channel, Share(noRate), 1, 1, false, false), 0u);
   for (float x : Mix(mixer, 16)) EXPECT_EQ(x, 0.0f);
+}
+
+// A mixer that nobody listens to for a while moves on without summing: what
+// it plays afterwards, and what it reports meanwhile, is what a mixer that
+// mixed all along plays and reports.
+TEST(MixerTest, MovingOnUnheardMatchesMixing) {
+  struct Block {
+    int frames;
+    void (*act)(Mixer&, ChannelId, VoiceId);
+  };
+  auto nothing = [](Mixer&, ChannelId, VoiceId) {};
+  const Block script[] = {
+      {1024, nothing},
+      {777, [](Mixer& m, ChannelId c, VoiceId) { m.SetChannel(c, 0.25f, false); }},  // a ramp down begins
+      {1, nothing},
+      {1024, [](Mixer& m, ChannelId c, VoiceId) { m.SetChannel(c, 1, true); }},  // muted: ramps to 0
+      {500, [](Mixer& m, ChannelId c, VoiceId) { m.SetChannel(c, 0.5f, false); }},
+      {2048, nothing},
+      {1024, [](Mixer& m, ChannelId, VoiceId looping) { m.SetLoop(looping, false); }},
+      {4096, [](Mixer& m, ChannelId, VoiceId) { m.SetVoiceLimit(2); }},  // the quietest give way
+      {8000, nothing},
+      {8000, nothing},
+  };
+  auto start = [](Mixer& m, ChannelId channel, std::vector<VoiceId>& voices) {
+    voices.push_back(m.Play(channel, Share(Tone(300, 0.1f, 0.4f)), 1, 1, false, false));
+    voices.push_back(
+        m.Play(channel, Share(Tone(440, 0.05f, 0.3f, 22050)), 0.8f, 1, false, true));  // resampled, looping
+    voices.push_back(m.Play(channel, Share(Tone(200, 0.3f, 0.2f, 44100, 2)), 0.5f, 1, false, false));  // stereo
+    voices.push_back(m.Play(m.NewChannel(), Share(Tone(660, 0.25f, 0.3f, 8000)), 0.2f, 1, false, false));
+  };
+  const std::size_t blocks = std::size(script);
+  for (std::size_t unheard = 1; unheard <= blocks; ++unheard) {
+    SCOPED_TRACE("blocks unheard: " + std::to_string(unheard));
+    Mixer heard, quiet;
+    ChannelId heardChannel = heard.NewChannel(), quietChannel = quiet.NewChannel();
+    std::vector<VoiceId> heardVoices, quietVoices;
+    start(heard, heardChannel, heardVoices);
+    start(quiet, quietChannel, quietVoices);
+    for (std::size_t b = 0; b < blocks; ++b) {
+      script[b].act(heard, heardChannel, heardVoices[1]);
+      script[b].act(quiet, quietChannel, quietVoices[1]);
+      std::vector<float> expected = Mix(heard, script[b].frames);
+      if (b < unheard) {
+        quiet.Render(nullptr, script[b].frames);
+      } else {
+        ASSERT_EQ(Mix(quiet, script[b].frames), expected) << "block " << b;
+      }
+      for (std::size_t v = 0; v < heardVoices.size(); ++v) {
+        EXPECT_EQ(quiet.Status(quietVoices[v]).playing, heard.Status(heardVoices[v]).playing) << b << "/" << v;
+        EXPECT_EQ(quiet.Status(quietVoices[v]).seconds, heard.Status(heardVoices[v]).seconds) << b << "/" << v;
+      }
+      EXPECT_EQ(quiet.Stats().voicesPlaying, heard.Stats().voicesPlaying) << b;
+      EXPECT_EQ(quiet.Stats().voicesDropped, heard.Stats().voicesDropped) << b;
+      EXPECT_EQ(quiet.Stats().framesMixed, heard.Stats().framesMixed) << b;
+    }
+    EXPECT_EQ(heard.Stats().voicesPlaying, 0) << "the script plays every voice out";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -382,6 +383,91 @@ TEST_F(SceneTest, LocalAndWorldConversionsAgree) {
   glm::vec3 p(0.3f, -2, 5);
   EXPECT_TRUE(VecNear(t.InverseTransformPoint(t.TransformPoint(p)), p));
   EXPECT_TRUE(VecNear(t.LossyScale(), {2, 2, 2}));
+}
+
+// The world matrix is kept between calls: every change to a transform, to
+// one above it or to its parent must show at once, exactly as working the
+// product out afresh gives it.
+TEST_F(SceneTest, TheWorldMatrixFollowsEveryChangeAboveAndHere) {
+  SceneObject& root = world.CreateObject("Root");
+  SceneObject& middle = root.CreateChild("Middle");
+  SceneObject& leaf = middle.CreateChild("Leaf");
+  SceneObject& other = world.CreateObject("Other");
+  other.GetTransform().SetLocalPosition({-4, 1, 2});
+  Transform& r = root.GetTransform();
+  Transform& m = middle.GetTransform();
+  Transform& l = leaf.GetTransform();
+  // The parent's product times the local matrix, in that order.
+  std::function<glm::mat4(const Transform&)> afresh = [&afresh](const Transform& t) {
+    return t.Parent() ? afresh(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"root moves",
+       [&] {
+         r.SetLocalPosition({1, 2, 3});
+       }},
+      {"root turns",
+       [&] {
+         r.SetLocalRotation(Transform::FromEuler({0, 30, 0}));
+       }},
+      {"root scales",
+       [&] {
+         r.SetLocalScale({2, 1, 2});
+       }},
+      {"middle moves",
+       [&] {
+         m.SetLocalPosition({0, 1, 0});
+       }},
+      {"middle in Euler angles",
+       [&] {
+         m.SetLocalEulerAngles({10, 0, 5});
+       }},
+      {"middle turns about itself",
+       [&] {
+         m.Rotate({0, 15, 0}, Space::Self);
+       }},
+      {"middle turns about the world",
+       [&] {
+         m.Rotate({0, 0, 20}, Space::World);
+       }},
+      {"leaf placed in the world",
+       [&] {
+         l.SetPosition({3, 3, 3});
+       }},
+      {"leaf turned in the world",
+       [&] {
+         l.SetRotation(Transform::FromEuler({5, 5, 5}));
+       }},
+      {"middle under another parent", [&] { m.SetParent(&other.GetTransform(), false); }},
+      {"the new parent moves",
+       [&] {
+         other.GetTransform().SetLocalPosition({0, 0, 9});
+       }},
+      {"the old parent moves: nothing",
+       [&] {
+         r.SetLocalPosition({5, 5, 5});
+       }},
+      {"back under the root, keeping the world place", [&] { m.SetParent(&r, true); }},
+      {"leaf to the top", [&] { l.SetParent(nullptr, true); }},
+      {"the root moves on, the leaf stays",
+       [&] {
+         r.Translate({1, 0, 0});
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    (void)l.LocalToWorld();  // kept from before the change
+    c.make();
+    for (const Transform* t : {&r, &m, &l}) {
+      EXPECT_EQ(t->LocalToWorld(), afresh(*t)) << t->Owner().Name();
+      EXPECT_EQ(t->Position(),
+                t->Parent() ? glm::vec3(afresh(*t->Parent()) * glm::vec4(t->LocalPosition(), 1)) : t->LocalPosition());
+    }
+  }
 }
 
 TEST(TransformMaths, EulerAnglesRoundTrip) {

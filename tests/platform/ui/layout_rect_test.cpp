@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "platform/input/scripted_finger.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace platform::ui {
@@ -58,6 +62,36 @@ TEST(CanvasScaling, AnExpandingCanvasKeepsTheWholeReferenceOnEveryShape) {
     canvas.matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f);
     EXPECT_TRUE(Vec2Near(canvas.Size(), c.size, 0.05f));
+  }
+  Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
+}
+
+// One canvas, its fields and the screen changed under it: the factor follows
+// every change, as a canvas made afresh for each would give it.
+TEST(CanvasScaling, TheSameCanvasFollowsTheScreenAndItsFields) {
+  struct Change {
+    int width, height;
+    glm::vec2 reference;
+    float match;
+  };
+  const Change changes[] = {
+      {540, 960, {1080, 1920}, 0},  {540, 960, {1080, 1920}, 1},  {1080, 2400, {1080, 1920}, 1},
+      {1080, 2400, {720, 1280}, 1}, {1080, 2400, {720, 1280}, 0}, {1920, 1080, {720, 1280}, 0.5f},
+      {540, 960, {1080, 1920}, 0},
+  };
+  World world;
+  Canvas& canvas = CreateCanvas(world.ActiveScene());
+  for (const Change& c : changes) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match));
+    Screen::SetSize(c.width, c.height);
+    canvas.referenceResolution = c.reference;
+    canvas.matchWidthOrHeight = c.match;
+    Canvas& made = CreateCanvas(world.ActiveScene(), "Fresh");
+    made.referenceResolution = c.reference;
+    made.matchWidthOrHeight = c.match;
+    const float fresh = made.ScaleFactor();
+    EXPECT_EQ(canvas.ScaleFactor(), fresh);
+    EXPECT_EQ(canvas.Size(), glm::vec2(c.width / fresh, c.height / fresh));
   }
   Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
 }
@@ -285,6 +319,193 @@ TEST_F(LayoutRectTest, ScreenPointsInsideTheRectangle) {
   rect.GetTransform().SetLocalEulerAngles({0, 0, 90});
   EXPECT_TRUE(rect.ContainsScreenPoint({270, 520}));
   EXPECT_FALSE(rect.ContainsScreenPoint({310, 480}));
+}
+
+// --- The layout pass
+
+// Grows its parent's rectangle whenever the pass reaches it: a change above
+// the element being placed, in the middle of a pass.
+class ParentGrower final : public Component, public LayoutDriver {
+ public:
+  void UpdateLayout() override {
+    LayoutRect* parent = GetComponent<LayoutRect>()->ParentRect();
+    if (parent) parent->SetSizeDelta(parent->SizeDelta() + glm::vec2(3, 2));
+  }
+};
+
+// Narrows its first child's anchors to follow its own width, and keeps the
+// sizes it was told.
+class ChildNarrower final : public Component, public RectSizeListener {
+ public:
+  std::vector<glm::vec2> told;
+  void OnRectDimensionsChanged() override {
+    glm::vec2 size = GetComponent<LayoutRect>()->Size();
+    told.push_back(size);
+    if (Owner().ChildCount() == 0) return;
+    if (LayoutRect* child = Owner().Child(0).GetComponent<LayoutRect>()) {
+      child->SetAnchorMax({std::min(1.0f, 0.25f + size.x / 4000), child->AnchorMax().y});
+    }
+  }
+};
+
+// A tree of elements of many anchors, pivots and sizes, some objects
+// without a rectangle, some drivers and listeners that change rectangles
+// above and below them; the same tree for the same seed.
+void GrowTree(SceneObject& parent, int depth, std::uint32_t& seed) {
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const float fractions[] = {0, 0.25f, 0.5f, 0.3f, 1};
+  std::uint32_t children = depth == 0 ? 0 : 1 + next(3);
+  for (std::uint32_t i = 0; i < children; ++i) {
+    std::string name = parent.Name() + "/" + std::to_string(i);
+    if (next(6) == 0) {
+      GrowTree(parent.CreateChild(name), depth - 1, seed);  // no rectangle here
+      continue;
+    }
+    LayoutRect& rect = CreateElement(parent, name);
+    glm::vec2 low{fractions[next(3)], fractions[next(3)]};
+    rect.SetAnchorMin(low);
+    rect.SetAnchorMax(glm::min(low + glm::vec2(fractions[next(5)], fractions[next(5)]), glm::vec2(1, 1)));
+    rect.SetPivot({fractions[next(5)], fractions[next(5)]});
+    rect.SetSizeDelta({static_cast<float>(next(300)) - 100, static_cast<float>(next(200)) - 50});
+    rect.SetAnchoredPosition({static_cast<float>(next(81)) - 40, static_cast<float>(next(61)) - 30});
+    if (next(7) == 0) rect.Owner().AddComponent<ParentGrower>();
+    if (next(5) == 0) rect.Owner().AddComponent<ChildNarrower>();
+    GrowTree(rect.Owner(), depth - 1, seed);
+  }
+}
+
+// The pass as every element once made it: drivers, then a placement that
+// looks each parent's rectangle up, to the canvas.
+void LookUpPass(SceneObject& object) {
+  if (!object.ActiveInHierarchy()) return;
+  std::vector<Handle<Component>> drivers;
+  for (const auto& c : object.Components()) {
+    if (dynamic_cast<LayoutDriver*>(c.get())) drivers.emplace_back(c.get());
+  }
+  for (auto& handle : drivers) {
+    if (Component* c = handle.Get()) dynamic_cast<LayoutDriver*>(c)->UpdateLayout();
+  }
+  if (LayoutRect* rect = object.GetComponent<LayoutRect>()) rect->ApplyLayout();
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) LookUpPass(object.Child(i));
+}
+
+struct Placement {
+  std::string name;
+  glm::vec3 position;
+  glm::vec2 size;
+  std::vector<glm::vec2> told;
+};
+
+void Record(const SceneObject& object, std::vector<Placement>& out) {
+  Placement p{object.Name(), object.GetTransform().LocalPosition(), {0, 0}, {}};
+  if (const LayoutRect* rect = object.GetComponent<LayoutRect>()) p.size = rect->Size();
+  if (const ChildNarrower* narrower = object.GetComponent<ChildNarrower>()) p.told = narrower->told;
+  out.push_back(std::move(p));
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) Record(object.Child(i), out);
+}
+
+// Three passes over the tree, the screen and the canvas changed between them.
+std::vector<Placement> PlaceTree(std::uint32_t seed, bool lookUp) {
+  Screen::SetSize(540, 960);
+  World world;
+  Canvas& canvas = CreateCanvas(world.ActiveScene());
+  GrowTree(canvas.Owner(), 6, seed);
+  auto pass = [&] { lookUp ? LookUpPass(canvas.Owner()) : UiSystem::UpdateLayout(); };
+  pass();
+  Screen::SetSize(1080, 2400);
+  pass();
+  canvas.matchWidthOrHeight = 1;
+  pass();
+  std::vector<Placement> placed;
+  Record(canvas.Owner(), placed);
+  Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
+  return placed;
+}
+
+TEST(LayoutPass, PlacesEveryElementAsLookingUpEachParentWould) {
+  for (std::uint32_t seed : {1u, 2u, 3u, 17u, 99u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::vector<Placement> handed = PlaceTree(seed, false);
+    const std::vector<Placement> lookedUp = PlaceTree(seed, true);
+    ASSERT_EQ(handed.size(), lookedUp.size());
+    ASSERT_GT(handed.size(), 20u);
+    for (std::size_t i = 0; i < handed.size(); ++i) {
+      SCOPED_TRACE(handed[i].name);
+      ASSERT_EQ(handed[i].name, lookedUp[i].name);
+      // Exactly: the same arithmetic on the same numbers.
+      EXPECT_EQ(handed[i].position, lookedUp[i].position);
+      EXPECT_EQ(handed[i].size, lookedUp[i].size);
+      EXPECT_EQ(handed[i].told, lookedUp[i].told);
+    }
+  }
+}
+
+// Counts the passes that reach its object.
+class PassCounter final : public Component, public LayoutDriver {
+ public:
+  int passes = 0;
+  void UpdateLayout() override { ++passes; }
+};
+
+// Draws the interface in the Render phase, after the interface system, as the window does.
+class Drawer final : public FrameSystem {
+ public:
+  explicit Drawer(World& world) : world_(world) { world_.AddSystem(this); }
+  ~Drawer() override { world_.RemoveSystem(this); }
+  void OnPhase(FramePhase phase, float) override {
+    if (phase == FramePhase::Render) UiSystem::FillDrawList(list);
+  }
+  DrawList list;
+
+ private:
+  World& world_;
+};
+
+TEST_F(LayoutRectTest, AFrameLaysOutOnceAndOnceMoreForPresses) {
+  LayoutRect& rect = CreateElement(CanvasObject(), "Counted");
+  PassCounter& counter = rect.Owner().AddComponent<PassCounter>();
+  Drawer drawer(world);
+  for (int frame = 0; frame < 3; ++frame) {
+    counter.passes = 0;
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(counter.passes, 1) << "frame " << frame << ": the drawing shares the Render phase's pass";
+  }
+  // A size changed after the pass, in the same phase, is laid out again for the drawing.
+  struct Resizer final : FrameSystem {
+    LayoutRect* rect;
+    void OnPhase(FramePhase phase, float) override {
+      if (phase == FramePhase::Render) rect->SetSizeDelta(rect->SizeDelta() + glm::vec2(10, 0));
+    }
+  } resizer;
+  resizer.rect = &rect;
+  world.RemoveSystem(&drawer);
+  world.AddSystem(&resizer);
+  world.AddSystem(&drawer);
+  counter.passes = 0;
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(counter.passes, 2);
+  world.RemoveSystem(&resizer);
+
+  // A press is hit-tested against a layout brought up to date, and so is its release.
+  ScriptedFinger finger;
+  counter.passes = 0;
+  finger.Press({270, 480});
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(counter.passes, 2);
+  counter.passes = 0;
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(counter.passes, 1) << "holding still";
+  counter.passes = 0;
+  finger.Release();
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(counter.passes, 2);
+  // Drawing between frames lays out.
+  counter.passes = 0;
+  UiSystem::FillDrawList(drawer.list);
+  EXPECT_EQ(counter.passes, 1);
 }
 
 }  // namespace
