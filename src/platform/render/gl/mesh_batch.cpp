@@ -31,9 +31,9 @@ void InstanceAttributes() {
         Offset(offsetof(MeshInstance, normal) + sizeof(glm::vec3) * static_cast<std::size_t>(column)));
     glVertexAttribDivisor(location, 1);
   }
-  const std::size_t colors[3] = {offsetof(MeshInstance, bottom), offsetof(MeshInstance, top),
-                                 offsetof(MeshInstance, emission)};
-  for (int i = 0; i < 3; ++i) {
+  const std::size_t colors[4] = {offsetof(MeshInstance, bottom), offsetof(MeshInstance, top),
+                                 offsetof(MeshInstance, emission), offsetof(MeshInstance, surface)};
+  for (int i = 0; i < 4; ++i) {
     GLuint location = static_cast<GLuint>(10 + i);
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride, Offset(colors[i]));
@@ -53,7 +53,7 @@ bool FlatTriangles(const MeshData& data) {
 // most of the scenery, round shapes on top of it, and planes lie on boxes
 // (level with their faces, so they must come after them to win).
 constexpr std::array<MeshKind, MeshBatch::KIND_COUNT - 1> OPAQUE_ORDER = {
-    MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Box, MeshKind::Plane};
+    MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cone, MeshKind::Cylinder, MeshKind::Box, MeshKind::Plane};
 
 }  // namespace
 
@@ -77,6 +77,7 @@ bool MeshBatch::Build(std::size_t index, std::string& error) {
   p.fogColor = p.program.Uniform("uFogColor");
   p.fogParams = p.program.Uniform("uFogParams");
   p.camera = p.program.Uniform("uCameraPosition");
+  p.eye = p.program.Uniform("uEye");
   return true;
 }
 
@@ -192,6 +193,7 @@ void MeshBatch::Use(const Program& p, const glm::mat4& viewProjection, const Lig
   glUniform3fv(p.fogColor, 1, glm::value_ptr(fog.color));
   glUniform3fv(p.fogParams, 1, glm::value_ptr(fog.params));
   glUniform3fv(p.camera, 1, glm::value_ptr(fog.camera));
+  glUniform3fv(p.eye, 1, glm::value_ptr(fog.camera));
 }
 
 void MeshBatch::Sort(const std::vector<MeshInstance>& list, std::size_t slot, bool farToNear, const glm::vec3& camera) {

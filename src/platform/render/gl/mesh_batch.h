@@ -20,10 +20,11 @@ namespace platform::gl {
 
 struct MeshInstance {
   glm::mat4 model;
-  glm::vec3 normal[3];  // columns of the inverse transpose of the model's 3 x 3 part
-  glm::vec4 bottom;     // colour at the bottom of the mesh (the whole mesh unless a gradient)
-  glm::vec4 top;        // colour at the top
-  glm::vec4 emission;   // rgb added after lighting; w: 1 lit, 0 unlit
+  glm::vec3 normal[3];   // columns of the inverse transpose of the model's 3 x 3 part
+  glm::vec4 bottom;      // colour at the bottom of the mesh (the whole mesh unless a gradient)
+  glm::vec4 top;         // colour at the top
+  glm::vec4 emission;    // rgb added after lighting; w: 1 lit, 0 unlit
+  glm::vec4 surface{0};  // x: the Surface pattern (material.h), 0 plain
 };
 
 // The lighting the mesh shader applies.
@@ -44,7 +45,7 @@ constexpr int MESH_PASS_COUNT = 3;
 
 class MeshBatch {
  public:
-  static constexpr int KIND_COUNT = 6;               // MeshKind values, None included
+  static constexpr int KIND_COUNT = 7;               // MeshKind values, None included
   static constexpr int SLOT_COUNT = KIND_COUNT * 2;  // each kind in each detail
 
   MeshBatch() = default;
@@ -89,7 +90,7 @@ class MeshBatch {
   struct Program {
     ShaderProgram program;
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, pointCount = -1, pointPosition = -1,
-          pointColor = -1, fogColor = -1, fogParams = -1, camera = -1;
+          pointColor = -1, fogColor = -1, fogParams = -1, camera = -1, eye = -1;
     bool failed = false;  // built once without success: not tried again
   };
   std::array<Program, FOG_VARIANT_COUNT * LIGHTING_COUNT> programs_;

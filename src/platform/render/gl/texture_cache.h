@@ -26,6 +26,9 @@ class TextureCache {
   GLuint SoftDot() const { return softDot_; }
   // A wider, softer spot for the shadows under characters.
   GLuint Blob() const { return blob_; }
+  // A square opaque in the middle and soft over the outer half of each
+  // side, for nine-piece shadows under boxes and logs.
+  GLuint SoftSquare() const { return softSquare_; }
 
   // The texture of a picture, uploaded on first use; 0 for an empty picture.
   GLuint Of(const std::shared_ptr<const Picture>& picture);
@@ -46,6 +49,7 @@ class TextureCache {
   GLuint white_ = 0;
   GLuint softDot_ = 0;
   GLuint blob_ = 0;
+  GLuint softSquare_ = 0;
   int frames_ = 0;
 };
 
