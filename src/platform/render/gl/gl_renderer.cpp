@@ -48,6 +48,8 @@ constexpr float SQUASH_LIMIT = 0.35f;
 constexpr float FALLING_SPEED = 1.5f;
 constexpr float TUMBLE_SPEED = 9.0f;
 const Color EYE_WHITE{0.97f, 0.97f, 0.95f, 1};
+// Past this many times its size from the camera a figure's eyes are too small to draw.
+constexpr float EYES_SEEN_WITHIN = 60.0f;
 const Color PUPIL{0.07f, 0.07f, 0.1f, 1};
 
 glm::vec4 Vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -305,7 +307,10 @@ void GlRendererImpl::AddMeshes() {
     glm::mat4 model = r->GetTransform().LocalToWorld();
     if (!Visible(glm::vec3(model[3]), meshes.BoundingRadius(r->mesh) * MaxScale(model))) continue;
     Paint paint = PaintOf(r->SharedMaterial());
-    MeshInstance& instance = meshes.Add(r->mesh, MeshDetail::Full, MeshBatch::PassOf(model, paint.SeeThrough()));
+    // Leaves hide their facets under the pattern: the low-detail mesh costs a software rasteriser far less.
+    MeshDetail detail = paint.surface == Surface::Foliage ? MeshDetail::Low : MeshDetail::Full;
+    MeshInstance& instance =
+        meshes.Add(r->mesh, detail, MeshBatch::PassOf(model, paint.SeeThrough()), static_cast<int>(paint.surface));
     MeshBatch::SetModel(instance, model);
     Fill(instance, paint);
     if (r->castShadows && !paint.SeeThrough()) AddMeshShadow(r->mesh, model);
@@ -404,7 +409,15 @@ void GlRendererImpl::AddCharacters() {
     Paint paint = PaintOf(r->SharedMaterial());
     paint.surface = Surface::Plain;  // patterns are for scenery; a figure stays plain
     eyeWhite.bottom.a = eyeWhite.top.a = pupil.bottom.a = pupil.top.a = paint.bottom.a;
-    for (int part = 0; part < PUPPET_PART_COUNT; ++part) {
+    // The eyes only where they can be seen: on a head turned towards the
+    // camera and big enough on screen to show them (most of the crowd runs
+    // away from the camera).
+    glm::vec3 headToCamera = cameraPosition - pose.head;
+    glm::vec3 facing(pose.parts[PUPPET_HEAD][2]);
+    float distance = glm::length(headToCamera);
+    bool face = glm::dot(facing, headToCamera) > 0 && scale * EYES_SEEN_WITHIN > distance;
+    int parts = face ? PUPPET_PART_COUNT : PUPPET_LEFT_EYE;
+    for (int part = 0; part < parts; ++part) {
       const glm::mat4& partModel = pose.parts[static_cast<std::size_t>(part)];
       PuppetPaint kind = PuppetPartPaint(part);
       const Paint& partPaint = kind == PuppetPaint::EyeWhite ? eyeWhite : kind == PuppetPaint::Pupil ? pupil : paint;
