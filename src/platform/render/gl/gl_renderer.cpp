@@ -35,6 +35,8 @@ constexpr float SHADOW_RADIUS = 0.6f;
 constexpr float SHADOW_ALPHA = 0.42f;
 // Under boxes, logs and posts: a little lighter, as their shadow is larger.
 constexpr float BOX_SHADOW_ALPHA = 0.34f;
+// The farthest (units) a mesh's shadow reaches out from under it.
+constexpr float MAX_SHADOW_REACH = 2.5f;
 // The figure's half-height and how far out its limbs can reach, for culling.
 constexpr float PUPPET_RADIUS = 1.3f;
 // The squash spring: stiffness and damping per second, the kick a change of
@@ -348,10 +350,17 @@ void GlRendererImpl::AddMeshShadow(MeshKind kind, const glm::mat4& model) {
   // behind what casts it.
   float rise = std::max(light.direction.y, 0.35f);
   glm::vec3 offset(-light.direction.x / rise * height, 0, -(0.3f + 1.6f * height));
+  float reach = glm::length(offset);
+  if (reach > MAX_SHADOW_REACH) offset *= MAX_SHADOW_REACH / reach;
+  // From the foot of the shape to where its top's shadow falls, so a tall
+  // post's shadow starts at the post instead of floating beside it.
+  glm::vec3 ua = a / la, ub = b / lb;
+  float halfA = la + 0.2f + 0.5f * std::abs(glm::dot(offset, ua));
+  float halfB = lb + 0.2f + 0.5f * std::abs(glm::dot(offset, ub));
   float soft = std::clamp(1.2f * std::min(la, lb), 0.2f, 1.1f);
-  glm::vec3 spot = centre + offset;
+  glm::vec3 spot = centre + offset * 0.5f;
   spot.y = ground + 0.012f;
-  boxShadows.push_back({spot, a / la * (la + 0.2f), b / lb * (lb + 0.2f), soft});
+  boxShadows.push_back({spot, ua * halfA, ub * halfB, soft});
 }
 
 void GlRendererImpl::AddCharacters() {
