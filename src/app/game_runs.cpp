@@ -367,6 +367,9 @@ int RunWindowed(const Options& given, const Report& report) {
   platform::WindowLoopOptions loop;
   loop.screenshotPath = options.screenshotPath;
   loop.frameRate = options.frameRate;
+  // For pictures of a given moment (scripts/screenshots): game time by frames, not by the clock.
+  const char* fixedSteps = std::getenv("LOGJAM_FIXED_STEPS");
+  loop.fixedSteps = fixedSteps && std::string(fixedSteps) == "1";
   if (!options.screenshotPath.empty()) {
     loop.frames = options.frames;
     loop.screenshotFrame = options.frames;

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/time.h"
 #include "platform/tween/tweens.h"
 
@@ -29,8 +30,16 @@ void LevelBehaviour::Describe(platform::FieldVisitor& visitor) {
 
 void LevelBehaviour::OnEnabled() {
   if (GameController* controller = GameController::Instance()) {
+    // What hangs under the painted renderer (a flag's cloths) takes the
+    // side's colour and keeps its own material otherwise.
     auto paint = [](platform::Handle<platform::Renderer>& renderer, platform::Material* material) {
-      if (renderer && material) renderer->SetSharedMaterial(material);
+      if (!renderer || !material) return;
+      renderer->SetSharedMaterial(material);
+      const platform::Color color = material->GetColor(platform::Material::BASE_COLOR);
+      for (platform::MeshRenderer* part : renderer->Owner().GetComponentsInChildren<platform::MeshRenderer>()) {
+        if (part == renderer.Get()) continue;
+        if (platform::Material* own = part->GetMaterial()) own->SetColor(platform::Material::BASE_COLOR, color);
+      }
     };
     paint(playerFlag, controller->GetCurrentPlayerMaterial());
     paint(botsFlag, controller->GetCurrentBotMaterial());

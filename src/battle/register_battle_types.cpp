@@ -14,6 +14,7 @@
 #include "battle/rotation_log_behaviour.h"
 #include "battle/spike_behaviour.h"
 #include "battle/start_point_custom.h"
+#include "battle/track_scenery.h"
 #include "platform/scene/type_registry.h"
 
 void RegisterBattleTypes() {
@@ -30,6 +31,7 @@ void RegisterBattleTypes() {
   TypeRegistry::RegisterComponent<SpikeBehaviour>("SpikeBehaviour");
   TypeRegistry::RegisterComponent<MoveOrchBehaviour>("MoveOrchBehaviour");
   TypeRegistry::RegisterComponent<StartPointCustom>("StartPointCustom");
+  TypeRegistry::RegisterComponent<TrackScenery>("TrackScenery");
   TypeRegistry::RegisterComponent<BattleEffects>("BattleEffects");
   // It plays the battle's events, so it is the battle's to register.
   TypeRegistry::RegisterComponent<GameAudioController>("GameAudioController");

@@ -16,6 +16,8 @@ std::unordered_map<int, std::string>& KnownNames() {
 
 }  // namespace
 
+const EnumNames SURFACE_NAMES{{"Plain", "Tiles", "Bark", "Hazard", "Pit", "Checker", "Foliage"}, {0, 1, 2, 3, 4, 5, 6}};
+
 Material::ColorProperty::ColorProperty(std::string propertyName, const Color& propertyValue)
     : name(std::move(propertyName)), value(propertyValue), id(HashName(name)) {}
 
@@ -90,6 +92,7 @@ bool Material::SetColor(int id, const Color& color) {
 
 void Material::Describe(FieldVisitor& v) {
   VisitField(v, "shader", shaderName_);
+  VisitEnumField(v, "surface", surface_, SURFACE_NAMES);
   VisitField(v, "colors", colors_);
   DeclareShaderProperties();
 }

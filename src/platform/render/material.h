@@ -19,6 +19,14 @@
 
 namespace platform {
 
+// A pattern the renderer works out on a surface from its position (no
+// picture to load): a track's tiles and kerbs, a log's bark and end rings,
+// hazard stripes, a pit going down under an opening, a checkered line or
+// banner. Each pattern shades the material's own colours, so a skin that
+// recolours the material recolours its pattern too.
+enum class Surface { Plain = 0, Tiles = 1, Bark = 2, Hazard = 3, Pit = 4, Checker = 5, Foliage = 6 };
+extern const EnumNames SURFACE_NAMES;
+
 // A data asset, so scenes and templates can share materials authored as files.
 class Material final : public DataAsset {
  public:
@@ -52,6 +60,8 @@ class Material final : public DataAsset {
   static int PropertyId(std::string_view name);
 
   const std::string& ShaderName() const { return shaderName_; }
+  Surface GetSurface() const { return surface_; }
+  void SetSurface(Surface surface) { surface_ = surface; }
   // Switching shader adds the properties the new shader declares and keeps
   // every value already set.
   void SetShaderName(std::string shader);
@@ -68,7 +78,7 @@ class Material final : public DataAsset {
 
   const std::vector<ColorProperty>& ColorProperties() const { return colors_; }
 
-  // Authored content of a material asset: "shader" and "colors". The
+  // Authored content of a material asset: "shader", "surface" and "colors". The
   // shader's own properties are added when the file leaves them out.
   void Describe(FieldVisitor& v) override;
 
@@ -78,6 +88,7 @@ class Material final : public DataAsset {
   void DeclareShaderProperties();
 
   std::string shaderName_;
+  Surface surface_ = Surface::Plain;
   std::vector<ColorProperty> colors_;
 };
 

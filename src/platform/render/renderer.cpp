@@ -4,7 +4,8 @@
 
 namespace platform {
 
-const EnumNames MESH_KIND_NAMES{{"None", "Box", "Sphere", "Capsule", "Cylinder", "Plane"}, {0, 1, 2, 3, 4, 5}};
+const EnumNames MESH_KIND_NAMES{{"None", "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Cone"},
+                                {0, 1, 2, 3, 4, 5, 6}};
 
 Renderer::Renderer(const Renderer& other)
     : Component(other), castShadows(other.castShadows), sharedMaterial_(other.sharedMaterial_) {

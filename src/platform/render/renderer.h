@@ -54,8 +54,9 @@ class Renderer : public Component {
 
 // Procedural meshes, one world unit across, centred on the object and scaled
 // by its transform: a cube; a sphere of diameter 1; a capsule and a cylinder
-// of diameter 1 and height 2 along y; a plane of 1 x 1 in x and z facing +y.
-enum class MeshKind { None = 0, Box = 1, Sphere = 2, Capsule = 3, Cylinder = 4, Plane = 5 };
+// of diameter 1 and height 2 along y; a plane of 1 x 1 in x and z facing +y;
+// a cone on a base of diameter 1 at y = -1, its tip at y = +1.
+enum class MeshKind { None = 0, Box = 1, Sphere = 2, Capsule = 3, Cylinder = 4, Plane = 5, Cone = 6 };
 extern const EnumNames MESH_KIND_NAMES;
 
 class MeshRenderer : public Renderer {

@@ -30,8 +30,8 @@ float Canvas::ScaleFactor() const {
   }
   float factor = 1;
   if (expand) {
-    factor = std::min(static_cast<float>(width) / referenceResolution.x,
-                      static_cast<float>(height) / referenceResolution.y);
+    factor =
+        std::min(static_cast<float>(width) / referenceResolution.x, static_cast<float>(height) / referenceResolution.y);
   } else {
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     float logWidth = std::log2(static_cast<float>(width) / referenceResolution.x);

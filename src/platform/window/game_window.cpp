@@ -459,6 +459,10 @@ bool RunWindowLoop(World& world, GameWindow& window, const WindowLoopOptions& op
       ok = false;
     }
     dt = window.SwapAndPace();
+    if (options.fixedSteps) {
+      int now = options.frameRate > 0 ? options.frameRate : world.TargetFrameRate();
+      dt = 1.0f / static_cast<float>(now > 0 ? now : 60);
+    }
     if (options.frames > 0 && frame >= options.frames) break;
   }
   window.Detach();

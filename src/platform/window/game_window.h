@@ -107,6 +107,10 @@ struct WindowLoopOptions {
   int screenshotFrame = 1;     // 1-based
   // Frames per second to pace to, whatever the game asks for; 0: the world's target rate.
   int frameRate = 0;
+  // Every frame moves the game on by one frame at that rate whatever the
+  // clock says, so a screenshot after frame N shows the same moment of play
+  // on a busy machine as on a quiet one.
+  bool fixedSteps = false;
   // Called before each frame (1-based), after the events: scripted input.
   std::function<void(World& world, int frame)> beforeFrame;
 };

@@ -374,6 +374,21 @@ TEST_F(GameWindowTest, DrawsTheSceneAndTheInterfaceIntoAFlippedScreenshot) {
   EXPECT_EQ(Count(shot, rightHalf, red), 0);
 }
 
+TEST_F(GameWindowTest, FixedStepsMoveTheGameByFramesWhateverTheClockSays) {
+  TestScene scene(world);
+  WindowLoopOptions options;
+  options.frames = 9;
+  options.frameRate = 30;
+  options.fixedSteps = true;
+  // A slow frame on the clock: without fixed steps it would count for more.
+  options.beforeFrame = [](World&, int frame) {
+    if (frame == 4) std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  };
+  std::string error;
+  ASSERT_TRUE(RunWindowLoop(world, window, options, error)) << error;
+  EXPECT_NEAR(world.GameTime(), 9.0 / 30.0, 1e-5);
+}
+
 TEST_F(GameWindowTest, AShownInterstitialCoversTheGameUntilItsCloseControlIsPressed) {
   AdsSettings saved = InterstitialAd::Settings();
   AdsSettings settings;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/debug_draw.h"
 #include "platform/render/animator.h"
@@ -30,8 +33,26 @@ const int BOTTOM_COLOR = Material::PropertyId(Material::BOTTOM_COLOR);
 // The blob under a standing character, in units of its width scale.
 constexpr float SHADOW_RADIUS = 0.6f;
 constexpr float SHADOW_ALPHA = 0.42f;
+// Under boxes, logs and posts: a little lighter, as their shadow is larger.
+constexpr float BOX_SHADOW_ALPHA = 0.34f;
+// The farthest (units) a mesh's shadow reaches out from under it.
+constexpr float MAX_SHADOW_REACH = 2.5f;
 // The figure's half-height and how far out its limbs can reach, for culling.
 constexpr float PUPPET_RADIUS = 1.3f;
+// The squash spring: stiffness and damping per second, the kick a change of
+// size gives it per relative change, and the most it may stretch either way.
+constexpr float SQUASH_STIFFNESS = 260.0f;
+constexpr float SQUASH_DAMPING = 11.0f;
+constexpr float SQUASH_KICK = 9.0f;
+constexpr float SQUASH_LIMIT = 0.35f;
+// Falling faster than this (units a second, down) is dropping into a hole:
+// the figure tumbles forwards at TUMBLE_SPEED radians a second.
+constexpr float FALLING_SPEED = 1.5f;
+constexpr float TUMBLE_SPEED = 9.0f;
+const Color EYE_WHITE{0.97f, 0.97f, 0.95f, 1};
+// Past this many times its size from the camera a figure's eyes are too small to draw.
+constexpr float EYES_SEEN_WITHIN = 60.0f;
+const Color PUPIL{0.07f, 0.07f, 0.1f, 1};
 
 glm::vec4 Vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -42,6 +63,7 @@ struct Paint {
   Color top = Color::White();
   Color emission = Color::Black();
   bool lit = true;
+  Surface surface = Surface::Plain;
   bool SeeThrough() const { return bottom.a < 0.999f || top.a < 0.999f; }
 };
 
@@ -58,6 +80,7 @@ Paint PaintOf(const Material* material) {
   if (material->HasProperty(BASE_COLOR)) paint.bottom = paint.top = material->GetColor(BASE_COLOR);
   if (material->HasProperty(EMISSION_COLOR)) paint.emission = material->GetColor(EMISSION_COLOR);
   paint.lit = shader != Material::UNLIT_SHADER;
+  paint.surface = material->GetSurface();
   return paint;
 }
 
@@ -65,6 +88,7 @@ void Fill(MeshInstance& instance, const Paint& paint) {
   instance.bottom = Vec(paint.bottom);
   instance.top = Vec(paint.top);
   instance.emission = glm::vec4(paint.emission.r, paint.emission.g, paint.emission.b, paint.lit ? 1.0f : 0.0f);
+  instance.surface = glm::vec4(static_cast<float>(paint.surface), 0, 0, 0);
 }
 
 float MaxScale(const glm::mat4& m) {
@@ -280,24 +304,78 @@ void GlRendererImpl::GatherRenderers() {
 }
 
 void GlRendererImpl::AddMeshes() {
+  boxShadows.clear();
   for (const MeshRenderer* r : meshRenderers) {
     glm::mat4 model = r->GetTransform().LocalToWorld();
     if (!Visible(glm::vec3(model[3]), meshes.BoundingRadius(r->mesh) * MaxScale(model))) continue;
     Paint paint = PaintOf(r->SharedMaterial());
-    MeshInstance& instance = meshes.Add(r->mesh, MeshDetail::Full, MeshBatch::PassOf(model, paint.SeeThrough()));
+    // Leaves hide their facets under the pattern: the low-detail mesh costs a software rasteriser far less.
+    MeshDetail detail = paint.surface == Surface::Foliage ? MeshDetail::Low : MeshDetail::Full;
+    MeshInstance& instance =
+        meshes.Add(r->mesh, detail, MeshBatch::PassOf(model, paint.SeeThrough()), static_cast<int>(paint.surface));
     MeshBatch::SetModel(instance, model);
     Fill(instance, paint);
+    if (r->castShadows && !paint.SeeThrough()) AddMeshShadow(r->mesh, model);
   }
+}
+
+// The shape's footprint, cast along the sun onto the level of its lowest
+// point: the most upright of its axes is its height, the other two span the
+// rectangle. Good for what stands or lies on the track (logs, bars, posts).
+void GlRendererImpl::AddMeshShadow(MeshKind kind, const glm::mat4& model) {
+  if (kind == MeshKind::Plane || kind == MeshKind::None) return;
+  glm::vec3 half(0.5f);
+  if (kind == MeshKind::Capsule || kind == MeshKind::Cylinder || kind == MeshKind::Cone) half.y = 1.0f;
+  glm::vec3 axes[3] = {glm::vec3(model[0]) * half.x, glm::vec3(model[1]) * half.y, glm::vec3(model[2]) * half.z};
+  int up = 0;
+  float best = -1;
+  for (int i = 0; i < 3; ++i) {
+    float length = glm::length(axes[i]);
+    float upright = length > 1e-6f ? std::abs(axes[i].y) / length : 0;
+    if (upright > best) {
+      best = upright;
+      up = i;
+    }
+  }
+  glm::vec3 a = axes[(up + 1) % 3], b = axes[(up + 2) % 3];
+  a.y = b.y = 0;
+  float la = glm::length(a), lb = glm::length(b);
+  if (la < 1e-4f || lb < 1e-4f) return;
+  glm::vec3 centre(model[3]);
+  float height = std::abs(axes[up].y) + 0.5f * (std::abs(a.y) + std::abs(b.y));
+  float ground = centre.y - height;
+  // The sun's sideways lean moves the shadow across; along the track it
+  // always falls towards the camera (which looks along +z from above): cast
+  // away from it, the shadow of anything lying on the track would hide
+  // behind what casts it.
+  float rise = std::max(light.direction.y, 0.35f);
+  glm::vec3 offset(-light.direction.x / rise * height, 0, -(0.3f + 1.6f * height));
+  float reach = glm::length(offset);
+  if (reach > MAX_SHADOW_REACH) offset *= MAX_SHADOW_REACH / reach;
+  // From the foot of the shape to where its top's shadow falls, so a tall
+  // post's shadow starts at the post instead of floating beside it.
+  glm::vec3 ua = a / la, ub = b / lb;
+  float halfA = la + 0.2f + 0.5f * std::abs(glm::dot(offset, ua));
+  float halfB = lb + 0.2f + 0.5f * std::abs(glm::dot(offset, ub));
+  float soft = std::clamp(1.2f * std::min(la, lb), 0.2f, 1.1f);
+  glm::vec3 spot = centre + offset * 0.5f;
+  spot.y = ground + 0.012f;
+  boxShadows.push_back({spot, ua * halfA, ub * halfB, soft});
 }
 
 void GlRendererImpl::AddCharacters() {
   shadows.clear();
   PuppetPose pose;
   float realTime = static_cast<float>(World::Current().RealTime());
+  Paint eyeWhite, pupil;
+  eyeWhite.bottom = eyeWhite.top = EYE_WHITE;
+  eyeWhite.emission = {0.12f, 0.12f, 0.12f, 1};
+  pupil.bottom = pupil.top = PUPIL;
   for (SkinnedMeshRenderer* r : characters) {
     glm::mat4 model = r->GetTransform().LocalToWorld();
     float scale = MaxScale(model);
     if (!Visible(glm::vec3(model[3]), PUPPET_RADIUS * scale)) continue;
+    bool tumbling = false;
 
     PuppetInput input;
     input.phase = PhaseOf(&r->Owner());
@@ -330,22 +408,36 @@ void GlRendererImpl::AddCharacters() {
       input.lookAtWeight = animator->LookAtWeight();
       input.spine = animator->BoneLocalRotation(PoseBone::Spine);
       input.chest = animator->BoneLocalRotation(PoseBone::Chest);
+      model = SquashAndTumble(memory, model, scale, realTime);
+      tumbling = memory.tumble > 0;
     } else {
       input.time = realTime;
     }
     PosePuppet(model, input, pose);
 
     Paint paint = PaintOf(r->SharedMaterial());
-    for (int part = 0; part < PUPPET_PART_COUNT; ++part) {
+    paint.surface = Surface::Plain;  // patterns are for scenery; a figure stays plain
+    eyeWhite.bottom.a = eyeWhite.top.a = pupil.bottom.a = pupil.top.a = paint.bottom.a;
+    // The eyes only where they can be seen: on a head turned towards the
+    // camera and big enough on screen to show them (most of the crowd runs
+    // away from the camera).
+    glm::vec3 headToCamera = cameraPosition - pose.head;
+    glm::vec3 facing(pose.parts[PUPPET_HEAD][2]);
+    float distance = glm::length(headToCamera);
+    bool face = glm::dot(facing, headToCamera) > 0 && scale * EYES_SEEN_WITHIN > distance;
+    int parts = face ? PUPPET_PART_COUNT : PUPPET_LEFT_EYE;
+    for (int part = 0; part < parts; ++part) {
       const glm::mat4& partModel = pose.parts[static_cast<std::size_t>(part)];
+      PuppetPaint kind = PuppetPartPaint(part);
+      const Paint& partPaint = kind == PuppetPaint::EyeWhite ? eyeWhite : kind == PuppetPaint::Pupil ? pupil : paint;
       MeshInstance& instance =
-          meshes.Add(PuppetPartMesh(part), MeshDetail::Low, MeshBatch::PassOf(partModel, paint.SeeThrough()));
+          meshes.Add(PuppetPartMesh(part), MeshDetail::Low, MeshBatch::PassOf(partModel, partPaint.SeeThrough()));
       MeshBatch::SetModel(instance, partModel);
-      Fill(instance, paint);
+      Fill(instance, partPaint);
     }
     ++stats.characters;
 
-    if (r->castShadows) {
+    if (r->castShadows && !tumbling) {
       // Under the feet standing; stretched towards the head lying down.
       glm::vec3 feet = (pose.feet[0] + pose.feet[1]) * 0.5f;
       float ground = std::min(pose.feet[0].y, pose.feet[1].y) - 0.08f * scale + 0.015f;
@@ -361,7 +453,66 @@ void GlRendererImpl::AddCharacters() {
   }
 }
 
+glm::mat4 GlRendererImpl::SquashAndTumble(PuppetMemory& memory, const glm::mat4& model, float scale, float clock) {
+  float dt = memory.lastClock > 0 ? std::clamp(clock - memory.lastClock, 0.0f, 0.1f) : 0;
+  float y = model[3].y;
+  if (memory.scale <= 0) {
+    // First seen: a new character (a split's piece) pops in slightly squashed.
+    memory.squash = -0.25f;
+  } else if (std::abs(scale - memory.scale) > 1e-3f * memory.scale) {
+    memory.squashSpeed += SQUASH_KICK * (scale - memory.scale) / memory.scale;
+  }
+  if (dt > 0) {
+    // Semi-implicit: steady at any frame rate the window runs at.
+    memory.squashSpeed += (-SQUASH_STIFFNESS * memory.squash - SQUASH_DAMPING * memory.squashSpeed) * dt;
+    memory.squash = std::clamp(memory.squash + memory.squashSpeed * dt, -SQUASH_LIMIT, SQUASH_LIMIT);
+    float falling = (memory.lastY - y) / dt;
+    if (falling > FALLING_SPEED * scale) {
+      memory.tumble += TUMBLE_SPEED * dt;
+    } else if (memory.tumble > 0) {
+      // Caught again (a short drop): finish the turn and stand up.
+      float upright = std::ceil(memory.tumble / glm::two_pi<float>()) * glm::two_pi<float>();
+      memory.tumble += TUMBLE_SPEED * dt;
+      if (memory.tumble >= upright) memory.tumble = 0;
+    }
+  }
+  memory.scale = scale;
+  memory.lastY = y;
+  memory.lastClock = clock;
+  glm::mat4 out = model;
+  if (memory.tumble > 0) {
+    // Head over heels about the middle of the body.
+    out = out * glm::mat4_cast(glm::angleAxis(memory.tumble, glm::vec3(1, 0, 0)));
+  }
+  if (std::abs(memory.squash) > 1e-4f) {
+    // Taller and thinner (or shorter and wider) with the volume kept, about the feet at y = -1.
+    float tall = 1 + memory.squash;
+    float wide = 1 / std::sqrt(tall);
+    out = out * glm::translate(glm::mat4(1), glm::vec3(0, -1, 0)) *
+          glm::scale(glm::mat4(1), glm::vec3(wide, tall, wide)) * glm::translate(glm::mat4(1), glm::vec3(0, 1, 0));
+  }
+  return out;
+}
+
 void GlRendererImpl::AddShadows() {
+  // Nine pieces each: the corners and edges fade over `soft`, the middle is even.
+  std::uint32_t boxColor = PackColor({0, 0, 0, BOX_SHADOW_ALPHA});
+  for (const BoxShadow& s : boxShadows) {
+    float la = glm::length(s.along), lb = glm::length(s.across);
+    glm::vec3 ua = s.along / la, ub = s.across / lb;
+    float h = 0.5f * s.soft;
+    const float ta[4] = {-la - h, -la + std::min(h, la), la - std::min(h, la), la + h};
+    const float tb[4] = {-lb - h, -lb + std::min(h, lb), lb - std::min(h, lb), lb + h};
+    const float uv[4] = {0, 0.5f, 0.5f, 1};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        auto at = [&](int x, int y) { return s.centre + ua * ta[x] + ub * tb[y]; };
+        const glm::vec3 corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+        const glm::vec2 uvs[4] = {{uv[i], uv[j]}, {uv[i + 1], uv[j]}, {uv[i + 1], uv[j + 1]}, {uv[i], uv[j + 1]}};
+        quads.Add(textures.SoftSquare(), corners, uvs, boxColor);
+      }
+    }
+  }
   const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   std::uint32_t color = PackColor({0, 0, 0, SHADOW_ALPHA});
   for (const Shadow& s : shadows) {

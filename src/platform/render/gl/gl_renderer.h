@@ -5,23 +5,31 @@
 // screen overlay, into the bound framebuffer.
 //
 // Drawing order: opaque meshes and characters (roughly near to far, see
-// MeshBatch::Draw); the blob shadows under characters; sprites (by draw
-// order, then far to near); see-through meshes (far to near); trails and
-// particles; debug lines; the draw list in its order; the overlay.
-// Everything in one kind of mesh is one instanced draw, and all quads of a
+// MeshBatch::Draw); the soft shadows; sprites (by draw order, then far to
+// near); see-through meshes (far to near); trails and particles; debug
+// lines; the draw list in its order; the overlay. Everything in one kind of
+// mesh with one surface pattern is one instanced draw, and all quads of a
 // pass one upload.
 //
 // Characters (SkinnedMeshRenderer) are drawn as procedural figures (see
 // puppet_pose.h) posed by the animator on their object or nearest ancestor,
-// in the renderer's material colour; those that cast shadows get a soft
-// dark disc on the ground under their feet. Mesh and sprite renderers cast
-// no shadow.
+// in the renderer's material colour, with white eyes and dark pupils on a
+// head turned to the camera; a change of size squashes and stretches them
+// for a moment and a fast drop (through a hole) tumbles them. Those that
+// cast shadows get a soft dark disc on the ground under their feet; mesh
+// renderers that cast shadows (boxes, logs, posts, spheres) a soft
+// rectangle at the level of their lowest point, moved across by the sun and
+// always a little towards the camera, which would otherwise see it hidden
+// behind what casts it. Sprites cast none.
 //
 // Materials: "Lit" is lit by the first directional light, up to four point
 // lights and the ambient colour, "Unlit" shows its _BaseColor as it is, and
 // "Shader Graphs/Gradient" blends _BottomColor to _TopColor up the mesh or
 // sprite, unlit. _EmissionColor is added on top. A renderer without a
-// material is drawn white. Alpha below 1 in _BaseColor makes a mesh see-through.
+// material is drawn white. Alpha below 1 in _BaseColor makes a mesh
+// see-through. A mesh's material may name a surface pattern (Surface in
+// material.h) that the shader works out from the position on the mesh, in
+// shades of the material's colour: no texture is loaded for any of them.
 //
 // The renderer needs a current GL 3.3 core context for everything but construction.
 #pragma once

@@ -35,6 +35,15 @@ struct PuppetMemory {
   float fromTime = 0;
   bool blending = false;
   int lastFrame = 0;
+  // Squash and stretch after the figure's size changes (a merge or a
+  // split), a springy stretch of its height about the feet.
+  float scale = 0;
+  float squash = 0;       // stretch of the height: 0.2 is 20 % taller and thinner
+  float squashSpeed = 0;  // per second
+  // Dropping through a hole: how far the figure has turned head over heels.
+  float lastY = 0;
+  float tumble = 0;  // radians
+  float lastClock = 0;
 };
 
 // A draw list's text as last set into its texture; the texture is set again
@@ -66,6 +75,15 @@ struct Shadow {
   glm::vec3 across;  // half extent across it
 };
 
+// The soft rectangle under a box, log or post: half axes on the ground and
+// the width over which its edges fade.
+struct BoxShadow {
+  glm::vec3 centre;
+  glm::vec3 along;
+  glm::vec3 across;
+  float soft;
+};
+
 struct SpriteItem {
   int drawOrder;
   float distance;
@@ -89,6 +107,7 @@ struct GlRendererImpl : OverlayPainter {
   std::vector<TrailRenderer*> trails;
   std::vector<ParticleRenderer*> particles;
   std::vector<Shadow> shadows;
+  std::vector<BoxShadow> boxShadows;
   std::vector<glm::vec3> trailPoints;
   std::unordered_map<const Animator*, PuppetMemory> puppets;
   std::unordered_map<std::uintptr_t, TextTexture> textTextures;  // by DrawText::id
@@ -109,7 +128,11 @@ struct GlRendererImpl : OverlayPainter {
   void SetUpLighting();
   bool Visible(const glm::vec3& centre, float radius) const;
   void AddMeshes();
+  void AddMeshShadow(MeshKind kind, const glm::mat4& model);
   void AddCharacters();
+  // The figure's placement with its squash and stretch and its tumble into
+  // a hole, from what `memory` kept of the frames before.
+  glm::mat4 SquashAndTumble(PuppetMemory& memory, const glm::mat4& model, float scale, float clock);
   void AddShadows();
   void AddSprites();
   void AddTrails();

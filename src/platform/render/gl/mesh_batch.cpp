@@ -31,9 +31,9 @@ void InstanceAttributes() {
         Offset(offsetof(MeshInstance, normal) + sizeof(glm::vec3) * static_cast<std::size_t>(column)));
     glVertexAttribDivisor(location, 1);
   }
-  const std::size_t colors[3] = {offsetof(MeshInstance, bottom), offsetof(MeshInstance, top),
-                                 offsetof(MeshInstance, emission)};
-  for (int i = 0; i < 3; ++i) {
+  const std::size_t colors[4] = {offsetof(MeshInstance, bottom), offsetof(MeshInstance, top),
+                                 offsetof(MeshInstance, emission), offsetof(MeshInstance, surface)};
+  for (int i = 0; i < 4; ++i) {
     GLuint location = static_cast<GLuint>(10 + i);
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride, Offset(colors[i]));
@@ -53,16 +53,18 @@ bool FlatTriangles(const MeshData& data) {
 // most of the scenery, round shapes on top of it, and planes lie on boxes
 // (level with their faces, so they must come after them to win).
 constexpr std::array<MeshKind, MeshBatch::KIND_COUNT - 1> OPAQUE_ORDER = {
-    MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Box, MeshKind::Plane};
+    MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cone, MeshKind::Cylinder, MeshKind::Box, MeshKind::Plane};
 
 }  // namespace
 
 bool MeshBatch::Build(std::size_t index, std::string& error) {
   Program& p = programs_[index];
-  auto lighting = static_cast<int>(index) / FOG_VARIANT_COUNT;
+  const int shading = FOG_VARIANT_COUNT * LIGHTING_COUNT;
+  auto surface = static_cast<int>(index) / shading;
+  auto lighting = static_cast<int>(index) % shading / FOG_VARIANT_COUNT;
   std::string defines = FogDefine(static_cast<int>(index) % FOG_VARIANT_COUNT) + "#define POINT_LIGHTS " +
                         (lighting == PIXEL_POINTS ? "1" : "0") + "\n#define VERTEX_LIGHTING " +
-                        (lighting == VERTEX_SUN ? "1" : "0") + "\n";
+                        (lighting == VERTEX_SUN ? "1" : "0") + "\n#define SURFACE " + std::to_string(surface) + "\n";
   if (!p.program.Build("mesh", MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, error, defines)) {
     p.failed = true;
     return false;
@@ -77,6 +79,7 @@ bool MeshBatch::Build(std::size_t index, std::string& error) {
   p.fogColor = p.program.Uniform("uFogColor");
   p.fogParams = p.program.Uniform("uFogParams");
   p.camera = p.program.Uniform("uCameraPosition");
+  p.eye = p.program.Uniform("uEye");
   return true;
 }
 
@@ -140,12 +143,15 @@ void MeshBatch::Destroy() {
 
 void MeshBatch::Begin() {
   for (Kind& kind : kinds_) {
-    for (auto& list : kind.instances) list.clear();
+    for (auto& pass : kind.instances) {
+      for (auto& list : pass) list.clear();
+    }
   }
 }
 
-MeshInstance& MeshBatch::Add(MeshKind kind, MeshDetail detail, MeshPass pass) {
-  auto& list = kinds_[Slot(kind, detail)].instances[static_cast<int>(pass)];
+MeshInstance& MeshBatch::Add(MeshKind kind, MeshDetail detail, MeshPass pass, int surface) {
+  surface = surface >= 0 && surface < SURFACE_COUNT ? surface : 0;
+  auto& list = kinds_[Slot(kind, detail)].instances[static_cast<int>(pass)][surface];
   list.emplace_back();
   return list.back();
 }
@@ -166,14 +172,18 @@ void MeshBatch::SetModel(MeshInstance& instance, const glm::mat4& model) {
 int MeshBatch::InstanceCount() const {
   std::size_t n = 0;
   for (const Kind& kind : kinds_) {
-    for (const auto& list : kind.instances) n += list.size();
+    for (const auto& pass : kind.instances) {
+      for (const auto& list : pass) n += list.size();
+    }
   }
   return static_cast<int>(n);
 }
 
-const MeshBatch::Program* MeshBatch::ProgramFor(const Kind& kind, const LightState& light, const FogState& fog) {
+const MeshBatch::Program* MeshBatch::ProgramFor(const Kind& kind, const LightState& light, const FogState& fog,
+                                                int surface) {
   int lighting = light.pointCount > 0 ? PIXEL_POINTS : kind.flat ? VERTEX_SUN : PIXEL_SUN;
-  auto index = static_cast<std::size_t>(FogVariant(fog.mode) + lighting * FOG_VARIANT_COUNT);
+  auto index = static_cast<std::size_t>(FogVariant(fog.mode) + lighting * FOG_VARIANT_COUNT +
+                                        surface * FOG_VARIANT_COUNT * LIGHTING_COUNT);
   Program& p = programs_[index];
   std::string error;
   if (!p.program.Id() && !p.failed && !Build(index, error)) Log::Error(error + " (its meshes are not drawn)");
@@ -192,6 +202,7 @@ void MeshBatch::Use(const Program& p, const glm::mat4& viewProjection, const Lig
   glUniform3fv(p.fogColor, 1, glm::value_ptr(fog.color));
   glUniform3fv(p.fogParams, 1, glm::value_ptr(fog.params));
   glUniform3fv(p.camera, 1, glm::value_ptr(fog.camera));
+  glUniform3fv(p.eye, 1, glm::value_ptr(fog.camera));
 }
 
 void MeshBatch::Sort(const std::vector<MeshInstance>& list, std::size_t slot, bool farToNear, const glm::vec3& camera) {
@@ -230,22 +241,28 @@ void MeshBatch::Draw(MeshPass meshPass, const glm::mat4& viewProjection, const L
   const Program* current = nullptr;
   for (std::size_t i = 0; i < slotCount; ++i) {
     Kind& kind = kinds_[slots[i]];
-    const std::vector<MeshInstance>& list = kind.instances[pass];
-    if (list.empty()) continue;
-    const Program* program = ProgramFor(kind, light, fog);
-    if (!program) continue;
-    if (program != current) {
-      Use(*program, viewProjection, light, fog);
-      current = program;
+    bool bound = false;
+    for (int surface = 0; surface < SURFACE_COUNT; ++surface) {
+      const std::vector<MeshInstance>& list = kind.instances[pass][surface];
+      if (list.empty()) continue;
+      const Program* program = ProgramFor(kind, light, fog, surface);
+      if (!program) continue;
+      if (program != current) {
+        Use(*program, viewProjection, light, fog);
+        current = program;
+      }
+      Sort(list, slots[i], seeThrough, fog.camera);
+      if (!bound) {
+        glBindVertexArray(kind.vao[pass]);
+        glBindBuffer(GL_ARRAY_BUFFER, kind.instanceVbo[pass]);
+        bound = true;
+      }
+      auto bytes = static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance));
+      glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sorted_.data());
+      glDrawElementsInstanced(GL_TRIANGLES, kind.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(sorted_.size()));
     }
-    Sort(list, slots[i], seeThrough, fog.camera);
-    glBindVertexArray(kind.vao[pass]);
-    glBindBuffer(GL_ARRAY_BUFFER, kind.instanceVbo[pass]);
-    auto bytes = static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sorted_.data());
-    glDrawElementsInstanced(GL_TRIANGLES, kind.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(sorted_.size()));
   }
   glBindVertexArray(0);
 }

@@ -20,10 +20,11 @@ namespace platform::gl {
 
 struct MeshInstance {
   glm::mat4 model;
-  glm::vec3 normal[3];  // columns of the inverse transpose of the model's 3 x 3 part
-  glm::vec4 bottom;     // colour at the bottom of the mesh (the whole mesh unless a gradient)
-  glm::vec4 top;        // colour at the top
-  glm::vec4 emission;   // rgb added after lighting; w: 1 lit, 0 unlit
+  glm::vec3 normal[3];   // columns of the inverse transpose of the model's 3 x 3 part
+  glm::vec4 bottom;      // colour at the bottom of the mesh (the whole mesh unless a gradient)
+  glm::vec4 top;         // colour at the top
+  glm::vec4 emission;    // rgb added after lighting; w: 1 lit, 0 unlit
+  glm::vec4 surface{0};  // x: the Surface pattern (material.h), 0 plain
 };
 
 // The lighting the mesh shader applies.
@@ -44,8 +45,11 @@ constexpr int MESH_PASS_COUNT = 3;
 
 class MeshBatch {
  public:
-  static constexpr int KIND_COUNT = 6;               // MeshKind values, None included
+  static constexpr int KIND_COUNT = 7;               // MeshKind values, None included
   static constexpr int SLOT_COUNT = KIND_COUNT * 2;  // each kind in each detail
+  // Surface patterns (Surface in material.h), Plain included: each its own
+  // program, so a plain mesh pays nothing for the patterns it does not show.
+  static constexpr int SURFACE_COUNT = 7;
 
   MeshBatch() = default;
   MeshBatch(const MeshBatch&) = delete;
@@ -56,7 +60,7 @@ class MeshBatch {
   void Destroy();
 
   void Begin();
-  MeshInstance& Add(MeshKind kind, MeshDetail detail, MeshPass pass);
+  MeshInstance& Add(MeshKind kind, MeshDetail detail, MeshPass pass, int surface = 0);
   // The pass for an instance placed by `model`.
   static MeshPass PassOf(const glm::mat4& model, bool seeThrough);
   // Fills the normal columns from the model matrix.
@@ -79,7 +83,7 @@ class MeshBatch {
     GLuint vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     bool flat = false;  // every triangle has one normal at its three corners
-    std::vector<MeshInstance> instances[MESH_PASS_COUNT];
+    std::vector<MeshInstance> instances[MESH_PASS_COUNT][SURFACE_COUNT];
   };
 
   // How a program lights: per pixel by the sun, per pixel by the sun and
@@ -89,14 +93,14 @@ class MeshBatch {
   struct Program {
     ShaderProgram program;
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, pointCount = -1, pointPosition = -1,
-          pointColor = -1, fogColor = -1, fogParams = -1, camera = -1;
+          pointColor = -1, fogColor = -1, fogParams = -1, camera = -1, eye = -1;
     bool failed = false;  // built once without success: not tried again
   };
-  std::array<Program, FOG_VARIANT_COUNT * LIGHTING_COUNT> programs_;
+  std::array<Program, FOG_VARIANT_COUNT * LIGHTING_COUNT * SURFACE_COUNT> programs_;
   bool Build(std::size_t index, std::string& error);
   // The program for `kind` in this light and fog, built on first use; null
   // (the failure logged once) when it cannot be built.
-  const Program* ProgramFor(const Kind& kind, const LightState& light, const FogState& fog);
+  const Program* ProgramFor(const Kind& kind, const LightState& light, const FogState& fog, int surface);
   void Use(const Program& program, const glm::mat4& viewProjection, const LightState& light, const FogState& fog);
   // The instances of `list` in drawing order, in sorted_.
   void Sort(const std::vector<MeshInstance>& list, std::size_t slot, bool farToNear, const glm::vec3& camera);

@@ -150,6 +150,16 @@ MeshData Cylinder(const Resolution& res) {
   return mesh;
 }
 
+MeshData Cone(const Resolution& res) {
+  MeshData mesh;
+  // The slant's normal: 2 up for every 0.5 in.
+  const float radial = 2.0f / std::sqrt(4.25f), up = 0.5f / std::sqrt(4.25f);
+  Revolve(mesh, {{0.5f, -1, radial, up}, {0.0f, 1, radial, up}}, res.around);
+  Disc(mesh, -1, -1, res.around);
+  Finish(mesh, -1.0f, 1.0f);
+  return mesh;
+}
+
 MeshData Plane() {
   MeshData mesh;
   glm::vec3 up(0, 1, 0);
@@ -177,6 +187,8 @@ MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
       return Cylinder(low ? LOW_CAPSULE : FULL);
     case MeshKind::Plane:
       return Plane();
+    case MeshKind::Cone:
+      return Cone(low ? LOW_CAPSULE : FULL);
     case MeshKind::None:
       break;
   }

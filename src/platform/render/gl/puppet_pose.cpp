@@ -16,13 +16,21 @@ constexpr float THIGH = 0.44f;
 constexpr float SHIN = 0.44f;
 constexpr float FOOT_Y = -0.93f;  // ankle height: the sole touches y = -1
 constexpr float TORSO_CENTRE = 0.26f;
-const glm::vec3 TORSO_SIZE{0.52f, 0.68f, 0.36f};
+// Round rather than slim: a body and a head that read as one friendly blob at phone size.
+const glm::vec3 TORSO_SIZE{0.6f, 0.7f, 0.48f};
 constexpr float CHEST_Y = 0.26f;  // chest joint above the hips
 constexpr float SHOULDER_X = 0.29f;
 constexpr float SHOULDER_Y = 0.22f;  // above the chest joint
 constexpr float NECK_Y = 0.30f;
 constexpr float HEAD_OFFSET = 0.24f;
-const glm::vec3 HEAD_SIZE{0.5f, 0.52f, 0.5f};
+const glm::vec3 HEAD_SIZE{0.56f, 0.52f, 0.54f};
+// Eyes and pupils in the head's own axes (before its size), looking ahead.
+constexpr float EYE_X = 0.1f;
+constexpr float EYE_Y = 0.035f;
+constexpr float EYE_Z = 0.2f;
+constexpr float EYE_SIZE = 0.15f;
+constexpr float PUPIL_Z = 0.268f;
+constexpr float PUPIL_SIZE = 0.075f;
 constexpr float UPPER_ARM = 0.30f;
 constexpr float FOREARM = 0.30f;
 constexpr float ARM_RADIUS = 0.065f;
@@ -69,16 +77,17 @@ Keys Run(float t, float phase) {
   float ph = TAU * (1.6f * t + phase);
   float s = std::sin(ph), c = std::cos(ph);
   // A foot lifts while it swings forward; the other pushes back on the ground.
-  k.foot[0] = {-HIP_HALF_WIDTH, FOOT_Y + 0.2f * std::max(0.0f, c), 0.05f + 0.3f * s};
-  k.foot[1] = {HIP_HALF_WIDTH, FOOT_Y + 0.2f * std::max(0.0f, -c), 0.05f - 0.3f * s};
-  k.pelvis.y += -0.03f + 0.035f * std::abs(c);
+  // Big steps and a bounce, so the cycle still reads on a figure a few pixels tall.
+  k.foot[0] = {-HIP_HALF_WIDTH, FOOT_Y + 0.26f * std::max(0.0f, c), 0.05f + 0.36f * s};
+  k.foot[1] = {HIP_HALF_WIDTH, FOOT_Y + 0.26f * std::max(0.0f, -c), 0.05f - 0.36f * s};
+  k.pelvis.y += -0.04f + 0.06f * std::abs(c);
   k.pelvisAngles.y = 0.12f * s;
   k.spineAngles.x = 0.22f;
   k.chestAngles.y = -0.2f * s;
   k.headAngles.x = -0.12f;
   // Bent arms swing against the legs.
-  k.hand[0] = {-0.27f, -0.12f + 0.07f * s, 0.1f - 0.22f * s};
-  k.hand[1] = {0.27f, -0.12f - 0.07f * s, 0.1f + 0.22f * s};
+  k.hand[0] = {-0.3f, -0.1f + 0.09f * s, 0.1f - 0.3f * s};
+  k.hand[1] = {0.3f, -0.1f - 0.09f * s, 0.1f + 0.3f * s};
   k.elbow[0] = {-0.3f, -0.3f, -1};
   k.elbow[1] = {0.3f, -0.3f, -1};
   return k;
@@ -322,7 +331,13 @@ PuppetMotion MotionOfState(std::string_view state) {
 }
 
 MeshKind PuppetPartMesh(int part) {
-  return part == PUPPET_TORSO || part == PUPPET_HEAD ? MeshKind::Sphere : MeshKind::Capsule;
+  return part == PUPPET_TORSO || part == PUPPET_HEAD || part >= PUPPET_LEFT_EYE ? MeshKind::Sphere : MeshKind::Capsule;
+}
+
+PuppetPaint PuppetPartPaint(int part) {
+  if (part == PUPPET_LEFT_EYE || part == PUPPET_RIGHT_EYE) return PuppetPaint::EyeWhite;
+  if (part == PUPPET_LEFT_PUPIL || part == PUPPET_RIGHT_PUPIL) return PuppetPaint::Pupil;
+  return PuppetPaint::Body;
 }
 
 void PosePuppet(const glm::mat4& objectToWorld, const PuppetInput& input, PuppetPose& out) {
@@ -362,9 +377,16 @@ void PosePuppet(const glm::mat4& objectToWorld, const PuppetInput& input, Puppet
   }
   glm::quat headRotation = chestRotation * headLocal;
   glm::vec3 headCentre = neck + headRotation * glm::vec3(0, HEAD_OFFSET, 0);
-  out.parts[PUPPET_HEAD] =
-      root * glm::scale(glm::translate(glm::mat4(1), headCentre) * glm::mat4_cast(headRotation), HEAD_SIZE);
+  glm::mat4 head = root * glm::translate(glm::mat4(1), headCentre) * glm::mat4_cast(headRotation);
+  out.parts[PUPPET_HEAD] = glm::scale(head, HEAD_SIZE);
   out.head = Point(root, headCentre);
+  for (int i = 0; i < 2; ++i) {
+    float side = i == 0 ? -1.0f : 1.0f;
+    out.parts[PUPPET_LEFT_EYE + i] = glm::scale(glm::translate(head, {side * EYE_X, EYE_Y, EYE_Z}),
+                                                glm::vec3(EYE_SIZE, EYE_SIZE * 1.15f, EYE_SIZE * 0.7f));
+    out.parts[PUPPET_LEFT_PUPIL + i] = glm::scale(glm::translate(head, {side * EYE_X, EYE_Y, PUPIL_Z}),
+                                                  glm::vec3(PUPIL_SIZE, PUPIL_SIZE * 1.2f, PUPIL_SIZE * 0.5f));
+  }
 
   // Arms: the animated hand, pulled to the goal by its weight.
   glm::mat3 chestAxes(chest);

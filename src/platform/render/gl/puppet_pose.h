@@ -39,12 +39,22 @@ enum PuppetPart {
   PUPPET_LEFT_SHIN,
   PUPPET_RIGHT_THIGH,
   PUPPET_RIGHT_SHIN,
+  // The face: two eyes on the front of the head, each with its pupil.
+  PUPPET_LEFT_EYE,
+  PUPPET_RIGHT_EYE,
+  PUPPET_LEFT_PUPIL,
+  PUPPET_RIGHT_PUPIL,
   PUPPET_PART_COUNT
 };
 
-// The mesh each part is drawn with: spheres for the torso and the head,
-// capsules for the limbs.
+// The mesh each part is drawn with: spheres for the torso, the head and
+// the eyes, capsules for the limbs.
 MeshKind PuppetPartMesh(int part);
+
+// What colours a part: the character's material, or the fixed white and
+// near black of the eyes, which read at any team colour.
+enum class PuppetPaint { Body, EyeWhite, Pupil };
+PuppetPaint PuppetPartPaint(int part);
 
 // Seconds over which the pose of a new motion takes over from the old one.
 constexpr float PUPPET_BLEND_SECONDS = 0.2f;

@@ -35,6 +35,26 @@ Picture Spot(int size, float hardness) {
   return p;
 }
 
+// Opaque in the middle, fading to nothing over the outer half on each side:
+// drawn as nine pieces, its edges keep one width however long the shadow.
+Picture SoftSquarePicture(int size) {
+  Picture p;
+  p.width = p.height = size;
+  p.rgba.assign(static_cast<std::size_t>(size * size * 4), 255);
+  auto fade = [size](int i) {
+    float t = std::min(static_cast<float>(i) + 0.5f, static_cast<float>(size - i) - 0.5f) / (0.5f * size);
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+  };
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      p.rgba[static_cast<std::size_t>((y * size + x) * 4 + 3)] =
+          static_cast<std::uint8_t>(std::lround(fade(x) * fade(y) * 255));
+    }
+  }
+  return p;
+}
+
 }  // namespace
 
 GLuint TextureCache::Create(const Picture& picture) {
@@ -64,12 +84,13 @@ void TextureCache::Init() {
   softDot_ = Create(Spot(32, 0.35f));
   blob_ = Create(Spot(64, 0.0f));
   disc_ = Create(Spot(64, 0.94f));
+  softSquare_ = Create(SoftSquarePicture(32));
 }
 
 void TextureCache::Destroy() {
   for (auto& entry : pictures_) glDeleteTextures(1, &entry.second.texture);
   pictures_.clear();
-  for (GLuint* t : {&white_, &softDot_, &blob_, &disc_}) {
+  for (GLuint* t : {&white_, &softDot_, &blob_, &disc_, &softSquare_}) {
     if (*t) glDeleteTextures(1, t);
     *t = 0;
   }

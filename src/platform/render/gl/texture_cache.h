@@ -28,6 +28,9 @@ class TextureCache {
   GLuint Blob() const { return blob_; }
   // A crisp round spot with a smoothed rim: the corners of rounded quads.
   GLuint Disc() const { return disc_; }
+  // A square opaque in the middle and soft over the outer half of each
+  // side, for nine-piece shadows under boxes and logs.
+  GLuint SoftSquare() const { return softSquare_; }
 
   // The texture of a picture, uploaded on first use; 0 for an empty picture.
   GLuint Of(const std::shared_ptr<const Picture>& picture);
@@ -49,6 +52,7 @@ class TextureCache {
   GLuint softDot_ = 0;
   GLuint blob_ = 0;
   GLuint disc_ = 0;
+  GLuint softSquare_ = 0;
   int frames_ = 0;
 };
 

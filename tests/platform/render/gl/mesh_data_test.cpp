@@ -21,6 +21,7 @@ const Shape SHAPES[] = {
     {MeshKind::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
     {MeshKind::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
     {MeshKind::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+    {MeshKind::Cone, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
 };
 
 TEST(MeshDataTest, EveryShapeHasItsSizeFacesOutwardAndBlendsFromBottomToTop) {

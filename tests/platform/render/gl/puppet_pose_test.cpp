@@ -67,6 +67,35 @@ TEST(PuppetPoseTest, AStandingFigureFillsTheCapsuleAndFollowsItsObject) {
   EXPECT_NEAR(glm::distance(placed.head, glm::vec3(place * glm::vec4(pose.head, 1))), 0, 1e-4f);
 }
 
+TEST(PuppetPoseTest, TheEyesSitOnTheFrontOfTheHeadAndFollowItsTurn) {
+  for (PuppetMotion motion : {PuppetMotion::Idle, PuppetMotion::Run, PuppetMotion::YmcaDance}) {
+    PuppetInput input;
+    input.motion = motion;
+    input.time = 0.4f;
+    input.lookAt = {3, 0.5f, 2};  // ahead and to the right
+    input.lookAtWeight = 1;
+    PuppetPose pose;
+    PosePuppet(glm::mat4(1), input, pose);
+    glm::vec3 facing = glm::normalize(glm::vec3(pose.parts[PUPPET_HEAD][2]));
+    glm::vec3 head = Centre(pose.parts[PUPPET_HEAD]);
+    for (int i = 0; i < 2; ++i) {
+      glm::vec3 eye = Centre(pose.parts[PUPPET_LEFT_EYE + i]);
+      glm::vec3 pupil = Centre(pose.parts[PUPPET_LEFT_PUPIL + i]);
+      EXPECT_GT(glm::dot(eye - head, facing), 0.15f) << "the eyes are on the face, not inside the head";
+      EXPECT_GT(glm::dot(pupil - eye, facing), 0.03f) << "the pupil lies on the eye, towards where it looks";
+      EXPECT_LT(glm::distance(eye, head), 0.3f);
+    }
+    glm::vec3 across = Centre(pose.parts[PUPPET_RIGHT_EYE]) - Centre(pose.parts[PUPPET_LEFT_EYE]);
+    EXPECT_GT(glm::dot(across, glm::cross(glm::vec3(pose.parts[PUPPET_HEAD][1]), facing)), 0.1f)
+        << "the left eye on the figure's left";
+    EXPECT_GT(facing.x, 0.3f) << "the head, and the face with it, turns to the look-at point";
+  }
+  EXPECT_EQ(PuppetPartPaint(PUPPET_LEFT_EYE), PuppetPaint::EyeWhite);
+  EXPECT_EQ(PuppetPartPaint(PUPPET_RIGHT_PUPIL), PuppetPaint::Pupil);
+  EXPECT_EQ(PuppetPartPaint(PUPPET_HEAD), PuppetPaint::Body);
+  EXPECT_EQ(PuppetPartMesh(PUPPET_RIGHT_EYE), MeshKind::Sphere);
+}
+
 TEST(PuppetPoseTest, RunningLegsSwingInTurnAndLiftOffTheGround) {
   std::vector<float> left, right;
   float highest = -10;
