@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <locale>
+#include <sstream>
 #include <system_error>
 
 #include "app/player_profile.h"
@@ -40,9 +42,12 @@ bool ReadWholeNumber(const std::string& text, long long min, long long max, long
 
 bool ReadNumber(const std::string& text, long long min, long long max, double& out) {
   if (!SpelledAsNumber(text, min, true)) return false;
+  // Not from_chars: the browser build's standard library reads no floating point with it.
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < static_cast<double>(min) ||
+  in >> value;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof() || value < static_cast<double>(min) ||
       value > static_cast<double>(max))
     return false;
   out = value;
