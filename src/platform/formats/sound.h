@@ -1,10 +1,12 @@
-// A sound in memory: float samples read from a WAV file.
+// A sound in memory: float samples read from a WAV or Ogg Vorbis file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/formats/ogg_vorbis.h"
 
 namespace platform {
 
@@ -23,10 +25,12 @@ struct Sound {
   // other format is refused: false, and `error` says why.
   static bool LoadWav(const std::string& path, Sound& out, std::string& error);
   static bool LoadWavFromMemory(const std::uint8_t* data, std::size_t size, Sound& out, std::string& error);
-  // Reads an Ogg Vorbis stream, mono or stereo, at most MAX_OGG_SECONDS long.
+  // Decodes a whole Ogg Vorbis stream, mono or stereo, at most MAX_OGG_SECONDS long.
   static bool LoadOggFromMemory(const std::uint8_t* data, std::size_t size, Sound& out, std::string& error);
+  // Decodes a whole Ogg Vorbis stream and keeps nothing: whether all of it plays.
+  static bool CheckOgg(const std::uint8_t* data, std::size_t size, std::string& error);
 
-  static constexpr int MAX_OGG_SECONDS = 600;
+  static constexpr int MAX_OGG_SECONDS = OggVorbisDecoder::MAX_SECONDS;
 };
 
 }  // namespace platform
