@@ -291,8 +291,16 @@ bool AssetDatabase::Build(const std::string& path, Entry& entry, std::string& er
 
   Sound decoded;
   std::string why;
-  bool read = EndsWith(path, ".ogg") ? Sound::LoadOggFromMemory(Bytes(bytes), bytes.size(), decoded, why)
-                                     : Sound::LoadWavFromMemory(Bytes(bytes), bytes.size(), decoded, why);
+  bool read = false;
+  if (EndsWith(path, ".ogg")) {
+    // Long clips (the music) are decoded as they play; short ones once, here.
+    read = Sound::StreamOggFromMemory(Bytes(bytes), bytes.size(), decoded, why);
+    if (read && decoded.Duration() <= STREAM_SECONDS) {
+      read = Sound::LoadOggFromMemory(Bytes(bytes), bytes.size(), decoded, why);
+    }
+  } else {
+    read = Sound::LoadWavFromMemory(Bytes(bytes), bytes.size(), decoded, why);
+  }
   if (!read) {
     error = fileName + ": " + why;
     return false;
@@ -405,6 +413,17 @@ bool AssetDatabase::SaveData(DataAsset& asset, const std::string& path, std::str
 
 // --- Checking
 
+bool AssetDatabase::CheckStreamedSound(const std::string& path, std::string& message) {
+  auto found = entries_.find(path);
+  if (found == entries_.end() || found->second->kind != AssetKind::Sound) return true;
+  const Sound& sound = static_cast<const SoundAsset*>(found->second->object.get())->Data();
+  if (!sound.Streamed()) return true;
+  std::string why;
+  if (Sound::CheckOgg(sound.encoded.data(), sound.encoded.size(), why)) return true;
+  message = FileName(path) + ": " + why;
+  return false;
+}
+
 std::vector<std::string> AssetDatabase::CheckAll() {
   std::vector<std::string> messages;
   std::error_code ec;
@@ -436,6 +455,8 @@ std::vector<std::string> AssetDatabase::CheckAll() {
       message = FileName(path) + ": not an asset file: asset file names end in " + KIND_ENDINGS;
     } else if (!Load(path, &message)) {
       // message set by Load
+    } else if (!CheckStreamedSound(path, message)) {
+      // a streamed sound is read to its end once here, as it will never be at a start
     } else {
       continue;
     }

@@ -63,6 +63,8 @@ void AudioSystem::MixSilent() {
   auto due = static_cast<std::uint64_t>(std::llround((world_->RealTime() - startRealTime_) * Mixer::SAMPLE_RATE));
   while (framesMixed_ < due) {
     int frames = static_cast<int>(std::min<std::uint64_t>(due - framesMixed_, SILENT_BLOCK_FRAMES));
+    // Streams never run dry here: a block is far shorter than their lead.
+    mixer_->Feed();
     mixer_->Render(block_.data(), frames);
     const std::size_t count = static_cast<std::size_t>(frames) * Mixer::CHANNELS;
     if (capturing_)
@@ -75,7 +77,11 @@ void AudioSystem::MixSilent() {
 void AudioSystem::OnPhase(FramePhase phase, float dt) {
   (void)dt;
   if (phase != FramePhase::EndOfFrame) return;
-  if (!device_) MixSilent();
+  if (device_) {
+    mixer_->Feed();
+  } else {
+    MixSilent();
+  }
   mixer_->Collect();
 }
 

@@ -191,6 +191,22 @@ bool Sound::CheckOgg(const std::uint8_t* data, std::size_t size, std::string& er
   return DecodeOgg(data, size, shape, error, [](const float*, std::size_t) {});
 }
 
+bool Sound::StreamOggFromMemory(const std::uint8_t* data, std::size_t size, Sound& out, std::string& error) {
+  std::unique_ptr<OggVorbisDecoder> decoder = OggVorbisDecoder::Open(data, size, error);
+  if (!decoder) return false;
+  if (decoder->DeclaredFrames() == 0) {
+    error = "no sample data";
+    return false;
+  }
+  Sound sound;
+  sound.sampleRate = decoder->SampleRate();
+  sound.channels = decoder->Channels();
+  sound.encodedFrames = static_cast<std::size_t>(decoder->DeclaredFrames());
+  sound.encoded.assign(data, data + size);
+  out = std::move(sound);
+  return true;
+}
+
 bool Sound::LoadWav(const std::string& path, Sound& out, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {

@@ -223,7 +223,7 @@ TEST(OggSoundTest, DamageWithRightChecksumsIsRefusedOrDecodedToPlayableSamples) 
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     fuzz::RecomputeOggChecksums(c.bytes);
-    Sound whole;
+    Sound whole, streamed;
     std::string error;
     if (Sound::LoadOggFromMemory(c.bytes.data(), c.bytes.size(), whole, error)) {
       EXPECT_TRUE(EveryPlayable(whole.samples));
@@ -232,6 +232,10 @@ TEST(OggSoundTest, DamageWithRightChecksumsIsRefusedOrDecodedToPlayableSamples) 
     }
     error.clear();
     if (!Sound::CheckOgg(c.bytes.data(), c.bytes.size(), error)) {
+      EXPECT_FALSE(error.empty());
+    }
+    error.clear();
+    if (!Sound::StreamOggFromMemory(c.bytes.data(), c.bytes.size(), streamed, error)) {
       EXPECT_FALSE(error.empty());
     }
   }
