@@ -25,14 +25,24 @@ std::uint32_t OggCrc(const std::uint8_t* data, std::size_t size, std::uint32_t c
   return crc;
 }
 
+// What the pages say of the stream they carry.
+struct Pages {
+  std::uint64_t lastGranule = 0;  // frames up to the end of the last page that ends a packet
+};
+
 // The decoder would skip a damaged page and play on; a file is taken only
 // when it is whole pages end to end, each with its checksum right, so that
 // a damaged file is named as such. Safety does not rest on this: the
 // decoder is made for any input, checksums or not.
-bool OggPagesIntact(const std::uint8_t* data, std::size_t size, std::string& error) {
+//
+// One logical stream only: the decoder then reads the file front to back,
+// never seeking about it for the links of a chain (where it has been seen
+// to lose memory on damaged files), and its length is its last page's position.
+bool OggPagesIntact(const std::uint8_t* data, std::size_t size, Pages& pages, std::string& error) {
   constexpr std::size_t HEADER = 27;  // bytes before the segment table
   std::size_t at = 0;
   int page = 0;
+  std::uint32_t firstSerial = 0;
   while (at < size) {
     const std::string where = "page " + std::to_string(page + 1);
     if (size - at < HEADER || std::memcmp(data + at, "OggS", 4) != 0 || data[at + 4] != 0) {
@@ -66,6 +76,18 @@ bool OggPagesIntact(const std::uint8_t* data, std::size_t size, std::string& err
       error = "not a readable Ogg Vorbis stream (the checksum of " + where + " is wrong)";
       return false;
     }
+    const std::uint32_t serial = static_cast<std::uint32_t>(p[14]) | static_cast<std::uint32_t>(p[15]) << 8 |
+                                 static_cast<std::uint32_t>(p[16]) << 16 | static_cast<std::uint32_t>(p[17]) << 24;
+    if (page == 0) {
+      firstSerial = serial;
+    } else if (serial != firstSerial) {
+      error = "it holds more than one stream (chained or interleaved); use one";
+      return false;
+    }
+    std::uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = granule << 8 | p[6 + i];
+    // All ones: no packet ends on this page.
+    if (granule != ~std::uint64_t{0}) pages.lastGranule = granule;
     at += length;
     ++page;
   }
@@ -87,19 +109,6 @@ std::size_t ReadMemory(void* into, std::size_t size, std::size_t count, void* so
   m.at += items * size;
   return items;
 }
-
-int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-  auto& m = *static_cast<Memory*>(source);
-  ogg_int64_t base = whence == SEEK_SET   ? 0
-                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m.at)
-                                          : static_cast<ogg_int64_t>(m.size);
-  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
-  if (offset < -base || offset > static_cast<ogg_int64_t>(m.size) - base) return -1;
-  m.at = static_cast<std::size_t>(base + offset);
-  return 0;
-}
-
-long TellMemory(void* source) { return static_cast<long>(static_cast<Memory*>(source)->at); }
 
 std::string OpenFault(int code) {
   switch (code) {
@@ -137,12 +146,14 @@ std::unique_ptr<OggVorbisDecoder> OggVorbisDecoder::Open(const std::uint8_t* dat
     error = "not an Ogg Vorbis file";
     return nullptr;
   }
-  if (!OggPagesIntact(data, size, error)) return nullptr;
+  Pages pages;
+  if (!OggPagesIntact(data, size, pages, error)) return nullptr;
   std::unique_ptr<OggVorbisDecoder> decoder(new OggVorbisDecoder());
   decoder->state_ = std::make_unique<State>();
   State& s = *decoder->state_;
   s.memory = Memory{data, size, 0};
-  const ov_callbacks callbacks{&ReadMemory, &SeekMemory, nullptr, &TellMemory};
+  // Without a seek: read front to back.
+  const ov_callbacks callbacks{&ReadMemory, nullptr, nullptr, nullptr};
   const int code = ov_open_callbacks(&s.memory, &s.file, nullptr, 0, callbacks);
   if (code != 0) {
     // A failed open leaves nothing to clear.
@@ -150,27 +161,15 @@ std::unique_ptr<OggVorbisDecoder> OggVorbisDecoder::Open(const std::uint8_t* dat
     return nullptr;
   }
   s.open = true;
-  // A chain of streams plays as one: every link must have the same shape.
-  const long links = ov_streams(&s.file);
-  const vorbis_info* first = ov_info(&s.file, 0);
+  const vorbis_info* first = ov_info(&s.file, -1);
   char text[128];
   text[0] = 0;
-  if (!first || links < 1) {
+  if (!first) {
     std::snprintf(text, sizeof text, "not a readable Ogg Vorbis stream (it holds no Vorbis audio)");
   } else if (first->channels != 1 && first->channels != 2) {
     std::snprintf(text, sizeof text, "%d channels are not supported; use mono or stereo", first->channels);
   } else if (first->rate <= 0 || first->rate > MAX_SAMPLE_RATE) {
     std::snprintf(text, sizeof text, "a sample rate of %ld Hz is not supported", first->rate);
-  } else {
-    for (long i = 1; i < links; ++i) {
-      const vorbis_info* link = ov_info(&s.file, static_cast<int>(i));
-      if (!link || link->channels != first->channels || link->rate != first->rate) {
-        std::snprintf(text, sizeof text,
-                      "its chained streams differ in channels or sample rate (stream %ld of %ld); use one shape", i + 1,
-                      links);
-        break;
-      }
-    }
   }
   if (text[0] != 0) {
     error = text;
@@ -178,8 +177,7 @@ std::unique_ptr<OggVorbisDecoder> OggVorbisDecoder::Open(const std::uint8_t* dat
   }
   decoder->channels_ = first->channels;
   decoder->sampleRate_ = static_cast<int>(first->rate);
-  const ogg_int64_t total = ov_pcm_total(&s.file, -1);
-  decoder->declaredFrames_ = total > 0 ? static_cast<std::uint64_t>(total) : 0;
+  decoder->declaredFrames_ = pages.lastGranule;
   const std::uint64_t limit = static_cast<std::uint64_t>(MAX_SECONDS) * static_cast<std::uint64_t>(first->rate);
   if (decoder->declaredFrames_ > limit) {
     error = "the sound is longer than " + std::to_string(MAX_SECONDS) + " seconds";

@@ -20,7 +20,7 @@ class OggVorbisDecoder {
 
   // Reads the stream's headers; `data` must outlive the decoder. Null, with
   // the reason in `error`, for anything but whole Ogg pages holding one
-  // Vorbis stream (or a chain of them) of mono or stereo at one rate.
+  // Vorbis stream, mono or stereo.
   static std::unique_ptr<OggVorbisDecoder> Open(const std::uint8_t* data, std::size_t size, std::string& error);
   ~OggVorbisDecoder();
   OggVorbisDecoder(const OggVorbisDecoder&) = delete;
@@ -28,7 +28,8 @@ class OggVorbisDecoder {
 
   int SampleRate() const { return sampleRate_; }
   int Channels() const { return channels_; }
-  // As the stream's last page says; a damaged stream may end sooner.
+  // As the stream's last page says; a damaged stream may end sooner, and
+  // no more than this is ever decoded whole.
   std::uint64_t DeclaredFrames() const { return declaredFrames_; }
 
   // Decodes up to `frames` frames into `out` (interleaved, left first):

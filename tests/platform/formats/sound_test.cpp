@@ -241,6 +241,22 @@ TEST(OggSoundTest, DamageWithRightChecksumsIsRefusedOrDecodedToPlayableSamples) 
   }
 }
 
+// One stream a file: a chain (a second stream after the first) or
+// interleaved streams would have the decoder seek about the file for them.
+TEST(OggSoundTest, AFileOfTwoStreamsIsRefused) {
+  const std::vector<std::uint8_t> tone = FileBytes(LOGJAM_SOURCE_DIR "/tests/data/tone.ogg");
+  std::vector<std::uint8_t> chain = tone;
+  const std::vector<std::uint8_t> other = FileBytes(LOGJAM_SOURCE_DIR "/fuzz/seeds/ogg/mono_22k.ogg");
+  chain.insert(chain.end(), other.begin(), other.end());
+  Sound sound;
+  std::string error;
+  EXPECT_FALSE(Sound::LoadOggFromMemory(chain.data(), chain.size(), sound, error));
+  EXPECT_EQ(error, "it holds more than one stream (chained or interleaved); use one");
+  EXPECT_FALSE(Sound::StreamOggFromMemory(chain.data(), chain.size(), sound, error));
+  EXPECT_TRUE(Sound::StreamOggFromMemory(tone.data(), tone.size(), sound, error)) << error;
+  EXPECT_EQ(sound.FrameCount(), 22050u) << "the length its last page gives";
+}
+
 // The scale overflow still decodes: to samples held at full scale, not NaN.
 TEST(OggSoundTest, SamplesPastFullScaleAreHeldThereAndNonFiniteOnesSilenced) {
   const std::vector<std::uint8_t> bytes =
