@@ -1,9 +1,14 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The browser test: serves the built page on localhost, opens it in headless
 Chromium with the built-in player, and collects what the page reports (its
 summary lines, a screenshot of the battle, what it stored) through the same
 server. A second visit of the same page checks that the stored level survives
-a reload. Exits 0 when everything holds; otherwise says what did not.
+a reload. Then, through Chromium's DevTools protocol (scripts/web_phone_check.py),
+a phone's half: the page's weight against its budget, the static folder of
+scripts/web --dist played from a plain server and again with it stopped, two
+fingers, a hidden tab, the sound and its switches across a reload, the
+vibration motor, 4x CPU throttling, landscape and tablet screens and a
+rotation. Exits 0 when everything holds; otherwise says what did not.
 
 Usage: web_check.py PAGE_DIR OUT_DIR [--levels N] [--timeout S] [--native LOGJAM]
 """
@@ -22,6 +27,9 @@ import tempfile
 import threading
 import time
 import urllib.parse
+
+import web_cdp
+import web_phone_check
 
 CHROMIUM_NAMES = ("chromium", "chromium-browser", "google-chrome")
 
@@ -167,6 +175,28 @@ SUMMARY_KEYS = {"level", "template", "result", "seconds", "playerCharacters", "b
                 "progressMin", "progressMax", "peakPlayers", "peakBots", "firstBackSeconds"}
 
 
+def figures_line(phone, timing):
+    """The phone checks' figures on one line (what was not measured shows as ?)."""
+    def get(*path):
+        value = phone
+        for key in path:
+            value = value.get(key) if isinstance(value, dict) else None
+        return "?" if value is None else value
+
+    weight = get("offline", "weight", "totalBytes")
+    return ("page weight %s MB gzip; first frame %s ms; offline replay %s; new build at the next visit %s; two fingers %s; "
+            "hidden tab %s; sound RMS %s while playing, %s with both switches off; %s vibration calls; "
+            "4x throttled frame work p50 %s ms, p99 %s ms (WebGL calls p50 %s ms, p99 %s ms)" % (
+                "%.2f" % (weight / 1e6) if weight != "?" else "?", timing.get("firstFrameMs", "?"),
+                "passed" if get("offline", "offline") is True else "FAILED",
+                "passed" if get("offline", "update") is True else "FAILED",
+                "passed" if get("phone", "twoFingers", "passed") is True else "FAILED",
+                "passed" if get("phone", "hidden", "passed") is True else "FAILED",
+                get("phone", "sound", "rms"), get("phone", "sound", "rmsBothOff"), get("throttled", "vibration", "calls"),
+                get("throttled", "workP50"), get("throttled", "workP99"), get("throttled", "webglP50"),
+                get("throttled", "webglP99")))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page_dir")
@@ -272,6 +302,15 @@ def main():
     next_url = "/index.html?report=1&shot=1&visit=c"
     (exit_corrupt,) = visit_page_at("/plant?" + urllib.parse.urlencode(
         {"key": PREFS_KEY, "value": corrupt_value, "next": next_url}), ["c"])
+    phone = {}
+    base_url = "http://127.0.0.1:%d" % port
+    try:
+        phone["offline"] = web_phone_check.check_offline(chromium, args.page_dir, args.out_dir, log, failures, 120)
+        phone["phone"] = web_phone_check.check_phone(chromium, base_url, args.out_dir, log, failures)
+        phone["throttled"] = web_phone_check.check_throttled(chromium, base_url, args.out_dir, log, failures)
+        phone["screens"] = web_phone_check.check_screens(chromium, base_url, args.out_dir, log, failures)
+    except (web_cdp.ProtocolError, RuntimeError, OSError, ValueError) as e:
+        failures.append("the DevTools checks stopped: %s" % e)
     server.shutdown()
     log.close()
     log_path = log.name
@@ -372,8 +411,9 @@ def main():
         timing["firstFrameMs"] = round(float(first[0]), 1)
     if started_at:
         timing["startedMs"] = round(float(started_at[0]), 1)
+    timing["phone"] = phone
     with open(os.path.join(args.out_dir, "web-timing.json"), "w") as f:
-        json.dump(timing, f)
+        json.dump(timing, f, indent=1)
 
     # The headless run's lines, side by side: same members, same levels.
     if args.native and os.path.isfile(args.native):
@@ -388,6 +428,7 @@ def main():
             failures.append("the page played levels %s, the native headless run %s" %
                             ([s.get("level") for s in lines1], [s.get("level") for s in native_lines]))
 
+    print("web check: figures: " + figures_line(phone, timing))
     if failures:
         for failure in failures:
             print("web check FAILED: " + failure, file=sys.stderr)

@@ -1,7 +1,9 @@
 // The page around the game: its command line from a few known query
 // parameters, the phone's manners (no scrolling, zooming or selecting; audio
-// only after the first touch; quiet while the tab is hidden), and, for the
-// browser test, reports to the local server that serves the page.
+// only after the first touch; quiet while the tab is hidden), the offline copy
+// (a service worker, in a folder made by scripts/web --dist), and, for the
+// browser test, reports to the local server that serves the page and a probe
+// into the frame loop, the sound and the vibration motor.
 "use strict";
 
 (function () {
@@ -26,6 +28,13 @@
   // The browser test's server takes what the page reports; a player's page
   // reports nothing.
   var reporting = query.get("report") === "1";
+  // The browser test's view (probe=1): what the game sees and does each
+  // animation frame, the time inside each frame callback, the mixed sound's
+  // level and the vibration patterns asked for. A player's page has none of it.
+  // probe=2 also times WebGL's own calls (which adds to the frame's work).
+  var probing = query.get("probe") === "1" || query.get("probe") === "2";
+  // The build's own names for its files, from scripts/web --dist.
+  var build = window.LOGJAM_BUILD || null;
   function report(kind, body) {
     if (!reporting) return;
     try {
@@ -93,6 +102,11 @@
     } else if (name === "screenshot") {
       // Called inside the frame that drew it, while the canvas still holds it.
       report("screenshot", canvas.toDataURL("image/png"));
+    } else if (name === "probe" && probe) {
+      probe.last = JSON.parse(text);
+      probe.last.hidden = document.hidden;
+      probe.last.t = performance.now();
+      if (probe.frames.length < 100000) probe.frames.push(probe.last);
     } else if (name === "exit") {
       report("storage", JSON.stringify(Object.assign({}, window.localStorage)));
       report("exit", text);
@@ -107,6 +121,81 @@
     }
   }
 
+  var probe = null;
+  if (probing) {
+    probe = { last: null, frames: [], work: [], gl: [], vibrations: [], analyser: null };
+    // The time inside WebGL's own calls: what the frame spends handing the
+    // browser its drawing (the rasterising itself runs in the browser's GPU process).
+    var glTime = 0;
+    var gl = query.get("probe") === "2" && window.WebGL2RenderingContext ? WebGL2RenderingContext.prototype : null;
+    if (gl) {
+      Object.getOwnPropertyNames(gl).forEach(function (name) {
+        var described = Object.getOwnPropertyDescriptor(gl, name);
+        if (name === "constructor" || !described || typeof described.value !== "function") return;
+        var call = described.value;
+        gl[name] = function () {
+          var start = performance.now();
+          try {
+            return call.apply(this, arguments);
+          } finally {
+            glTime += performance.now() - start;
+          }
+        };
+      });
+    }
+    // The time inside each animation-frame callback, the game's whole frame
+    // (not the wait for the next one): wrapped before the program starts its loop.
+    var nextFrame = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = function (callback) {
+      return nextFrame(function (time) {
+        var start = performance.now();
+        glTime = 0;
+        try {
+          callback(time);
+        } finally {
+          if (probe.work.length < 100000) {
+            probe.work.push(performance.now() - start);
+            probe.gl.push(glTime);
+          }
+        }
+      });
+    };
+    if (navigator.vibrate) {
+      var vibrate = navigator.vibrate.bind(navigator);
+      navigator.vibrate = function (pattern) {
+        probe.vibrations.push({ t: performance.now(), pattern: [].concat(pattern) });
+        return vibrate(pattern);
+      };
+    } else {
+      navigator.vibrate = function (pattern) {
+        probe.vibrations.push({ t: performance.now(), pattern: [].concat(pattern) });
+        return false;
+      };
+    }
+    // The mixed output's level: an analyser between the program's audio node and the speakers.
+    probe.audioLevel = function () {
+      var context = audioContext();
+      var node = Module.SDL2 && Module.SDL2.audio ? Module.SDL2.audio.scriptProcessorNode : null;
+      if (!context || !node) return { state: context ? context.state : "none", rms: 0, peak: 0 };
+      if (!probe.analyser) {
+        probe.analyser = context.createAnalyser();
+        probe.analyser.fftSize = 2048;
+        node.disconnect();
+        node.connect(probe.analyser);
+        probe.analyser.connect(context.destination);
+      }
+      var samples = new Float32Array(probe.analyser.fftSize);
+      probe.analyser.getFloatTimeDomainData(samples);
+      var sum = 0, peak = 0;
+      for (var i = 0; i < samples.length; ++i) {
+        sum += samples[i] * samples[i];
+        peak = Math.max(peak, Math.abs(samples[i]));
+      }
+      return { state: context.state, rms: Math.sqrt(sum / samples.length), peak: peak };
+    };
+    window.logjamProbe = probe;
+  }
+
   // Several frames of exactly 1/60 s per animation frame, as a headless run
   // has them: the browser test plays reproducibly and quickly.
   var fixedFrames = query.get("frames");
@@ -117,7 +206,11 @@
     arguments: args,
     preRun: [function () {
       if (fixedFrames) Module.ENV.LOGJAM_FIXED_FRAMES = fixedFrames;
+      if (probing) Module.ENV.LOGJAM_PROBE = "1";
     }],
+    locateFile: function (path, prefix) {
+      return (build && build.files[path]) || prefix + path;
+    },
     logjamEvent: onEvent,
     print: function (line) {
       console.log(line);
@@ -140,4 +233,14 @@
     e.preventDefault();
   }, false);
   window.addEventListener("error", function (e) { report("abort", String(e.message)); });
+
+  // The offline copy: only a folder made for hosting has one (the build's
+  // version names its files); a development page stays uncached.
+  if (build && "serviceWorker" in navigator) {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").catch(function (e) {
+        console.warn("logjam: no offline copy: " + e);
+      });
+    });
+  }
 })();

@@ -19,165 +19,272 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
   return true;
 }
 
-// A scene is named, not given as a path: letters, digits, '_' and '-'.
-bool IsSceneName(const std::string& name) {
-  if (name.empty() || name.size() > 64) return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!ok) return false;
-  }
+bool ParseNumber(const std::string& text, long long min, long long max, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  // Written so that NaN fails too.
+  if (*end != '\0' || !(value >= static_cast<double>(min) && value <= static_cast<double>(max))) return false;
+  out = value;
   return true;
+}
+
+// A scene is named, not given as a path: letters, digits, '_' and '-'.
+std::string CheckSceneName(const std::string& name) {
+  bool ok = !name.empty() && name.size() <= 64;
+  for (char c : name) {
+    ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-');
+  }
+  if (ok) return "";
+  return "--scene expects a scene name (letters, digits, _ and -), as in \"example\" for "
+         "assets/scenes/example.scene.json; got \"" +
+         name + "\"";
+}
+
+std::string CheckProfileName(const std::string& name) {
+  if (MakeProfile(name, 0)) return "";
+  std::string names;
+  for (const std::string& n : ProfileNames()) names += (names.empty() ? "" : ", ") + n;
+  return "--player expects one of " + names + ", got \"" + name + "\"";
+}
+
+using Kind = ValueKind;
+
+// Constant-initialised: the table is there before any code runs.
+constexpr CommandLineOption OPTIONS[] = {
+    {.name = "--headless",
+     .placeholder = "",
+     .meaning = "play without a window, at a fixed 1/60 s a frame",
+     .set = [](Options& o, const OptionValue&) { o.headless = true; }},
+    {.name = "--autoplay",
+     .placeholder = "",
+     .meaning = "a built-in player holds and steers the finger",
+     .set = [](Options& o, const OptionValue&) { o.autoplay = true; }},
+    {.name = "--player",
+     .placeholder = "NAME",
+     .meaning = "the built-in player's way of playing: attentive (the default), casual, still or idle; implies "
+                "--autoplay",
+     .kind = Kind::Text,
+     .check = CheckProfileName,
+     .set =
+         [](Options& o, const OptionValue& v) {
+           o.player = v.text;
+           o.autoplay = true;
+         }},
+    {.name = "--template",
+     .placeholder = "NAME",
+     .meaning = "play only this level template (\"Level 06\", level_06)",
+     .kind = Kind::NonEmpty,
+     .needs = "a template name",
+     .set = [](Options& o, const OptionValue& v) { o.templateName = v.text; }},
+    {.name = "--levels",
+     .placeholder = "N",
+     .meaning = "quit after N completed levels",
+     .kind = Kind::WholeNumber,
+     .min = 1,
+     .max = 1000000,
+     .set = [](Options& o, const OptionValue& v) { o.levels = static_cast<int>(v.whole); }},
+    {.name = "--level",
+     .placeholder = "N",
+     .meaning = "start at level N (a window without --prefs then keeps nothing, so the player's own progress stays "
+                "as it was)",
+     .kind = Kind::WholeNumber,
+     .min = 1,
+     .max = Hypercasual::Core::LevelTracker::MAX_LEVEL,
+     .set = [](Options& o, const OptionValue& v) { o.startLevel = static_cast<int>(v.whole); }},
+    {.name = "--frame-rate",
+     .placeholder = "N",
+     .meaning = "frames per second: headless, a fixed 1/N s a frame (default 60); a window paces itself to N",
+     .kind = Kind::WholeNumber,
+     .min = 1,
+     .max = 1000,
+     .set = [](Options& o, const OptionValue& v) { o.frameRate = static_cast<int>(v.whole); }},
+    {.name = "--frame-jitter",
+     .placeholder = "F",
+     .meaning = "headless: frame times vary from 1/N x 2^-F to 1/N x 2^F, drawn from the seed (0 to 2; default 0)",
+     .kind = Kind::Number,
+     .min = 0,
+     .max = 2,
+     .set = [](Options& o, const OptionValue& v) { o.frameJitter = v.number; }},
+    {.name = "--seed",
+     .placeholder = "N",
+     .meaning = "seed of the shared random generator (default 0)",
+     .kind = Kind::WholeNumber,
+     .min = 0,
+     .max = 4294967295LL,
+     .set = [](Options& o, const OptionValue& v) { o.seed = static_cast<std::uint32_t>(v.whole); }},
+    {.name = "--prefs",
+     .placeholder = "FILE",
+     .meaning = "preference file (default: the player's own file in a window, nothing kept on disk when headless)",
+     .kind = Kind::NonEmpty,
+     .needs = "a file path",
+     .set = [](Options& o, const OptionValue& v) { o.prefsPath = v.text; }},
+    {.name = "--assets",
+     .placeholder = "DIR",
+     .meaning = "the assets folder",
+     .kind = Kind::NonEmpty,
+     .needs = "a folder",
+     .set = [](Options& o, const OptionValue& v) { o.assetsPath = v.text; }},
+    {.name = "--scene",
+     .placeholder = "NAME",
+     .meaning = "start in assets/scenes/NAME.scene.json instead of the main scene",
+     .kind = Kind::Text,
+     .check = CheckSceneName,
+     .set = [](Options& o, const OptionValue& v) { o.sceneName = v.text; }},
+    {.name = "--summary",
+     .placeholder = "",
+     .meaning = "one JSON line per completed level on standard output",
+     .set = [](Options& o, const OptionValue&) { o.summary = true; }},
+    {.name = "--screenshot",
+     .placeholder = "FILE",
+     .meaning = "window: write a PNG after --frames N frames, then quit",
+     .kind = Kind::NonEmpty,
+     .needs = "a file path",
+     .set = [](Options& o, const OptionValue& v) { o.screenshotPath = v.text; }},
+    {.name = "--frames",
+     .placeholder = "N",
+     .meaning = "frames before the screenshot",
+     .kind = Kind::WholeNumber,
+     .min = 1,
+     .max = 100000000,
+     .set = [](Options& o, const OptionValue& v) { o.frames = static_cast<int>(v.whole); }},
+    {.name = "--hold-dev-toggles",
+     .placeholder = "",
+     .meaning = "hold each hidden developer toggle once (shows the log console and the performance overlay)",
+     .set = [](Options& o, const OptionValue&) { o.holdDevToggles = true; }},
+    {.name = "--audio-out",
+     .placeholder = "FILE",
+     .meaning = "headless: write the run's sound to a WAV file",
+     .kind = Kind::NonEmpty,
+     .needs = "a file path",
+     .set = [](Options& o, const OptionValue& v) { o.audioOutPath = v.text; }},
+    {.name = "--check-assets",
+     .placeholder = "",
+     .meaning = "check every asset file and what the game needs of them; exit 1 with the faults if any",
+     .set = [](Options& o, const OptionValue&) { o.checkAssets = true; }},
+    {.name = "--version",
+     .placeholder = "",
+     .meaning = "print the version",
+     .set = [](Options& o, const OptionValue&) { o.version = true; }},
+    {.name = "--help",
+     .placeholder = "",
+     .meaning = "print this text",
+     .set = [](Options& o, const OptionValue&) { o.help = true; },
+     .alias = "-h"},
+};
+
+const CommandLineOption* FindOption(const std::string& arg) {
+  for (const CommandLineOption& option : OPTIONS) {
+    if (arg == option.name || (option.alias && arg == option.alias)) return &option;
+  }
+  return nullptr;
+}
+
+// Reads the value of `option` (given as `arg`) from `text`; "" when it is good.
+std::string ReadValue(const CommandLineOption& option, const std::string& arg, const std::string& text,
+                      OptionValue& value) {
+  value.text = text;
+  const std::string range = " from " + std::to_string(option.min) + " to " + std::to_string(option.max);
+  switch (option.kind) {
+    case Kind::None:
+      return "";
+    case Kind::Text:
+      return option.check ? option.check(text) : "";
+    case Kind::NonEmpty:
+      return text.empty() ? arg + " needs " + option.needs : "";
+    case Kind::WholeNumber:
+      if (ParseInt(text, option.min, option.max, value.whole)) return "";
+      return arg + " expects a whole number" + range + ", got \"" + text + "\"";
+    case Kind::Number:
+      if (ParseNumber(text, option.min, option.max, value.number)) return "";
+      return arg + " expects a number" + range + ", got \"" + text + "\"";
+  }
+  return "";
+}
+
+// Options that need or exclude one another.
+std::string CheckTogether(const Options& o) {
+  if (!o.screenshotPath.empty() && o.headless) return "--screenshot needs the window; it cannot go with --headless";
+  if (!o.screenshotPath.empty() && o.frames == 0) return "--screenshot needs --frames N";
+  if (o.frames > 0 && o.screenshotPath.empty()) return "--frames goes with --screenshot FILE";
+  if (!o.audioOutPath.empty() && !o.headless) return "--audio-out needs --headless; a window plays its sound aloud";
+  if (o.frameJitter > 0 && !o.headless) {
+    return "--frame-jitter goes with --headless (a window's frame times are the real ones)";
+  }
+  return "";
+}
+
+// Appends `words` to `out`, whose last line already reaches column `indent`,
+// wrapped to lines of at most `width` characters that start at that column.
+void AppendWrapped(const std::string& words, std::size_t indent, std::size_t width, std::string& out) {
+  std::size_t column = indent;
+  for (std::size_t start = 0; start < words.size();) {
+    std::size_t end = words.find(' ', start);
+    if (end == std::string::npos) end = words.size();
+    const std::size_t length = end - start;
+    if (length > 0) {
+      if (column > indent && column + 1 + length > width) {
+        out += "\n" + std::string(indent, ' ');
+        column = indent;
+      }
+      if (column > indent) {
+        out += ' ';
+        ++column;
+      }
+      out.append(words, start, length);
+      column += length;
+    }
+    start = end + 1;
+  }
+  out += '\n';
 }
 
 }  // namespace
 
+std::span<const CommandLineOption> CommandLineOptions() { return OPTIONS; }
+
 std::string UsageText() {
-  return "usage: logjam [options]\n"
-         "  (no options)          play in a window; the mouse is the finger\n"
-         "  --headless            play without a window, at a fixed 1/60 s a frame\n"
-         "  --autoplay            a built-in player holds and steers the finger\n"
-         "  --player NAME         the built-in player's way of playing: attentive (the\n"
-         "                        default), casual, still or idle; implies --autoplay\n"
-         "  --template NAME       play only this level template (\"Level 06\", level_06)\n"
-         "  --levels N            quit after N completed levels\n"
-         "  --level N             start at level N (a window without --prefs then keeps\n"
-         "                        nothing, so the player's own progress stays as it was)\n"
-         "  --frame-rate N        frames per second: headless, a fixed 1/N s a frame\n"
-         "                        (default 60); a window paces itself to N\n"
-         "  --frame-jitter F      headless: frame times vary from 1/N x 2^-F to 1/N x 2^F,\n"
-         "                        drawn from the seed (0 to 2; default 0)\n"
-         "  --seed N              seed of the shared random generator (default 0)\n"
-         "  --prefs FILE          preference file (default: the player's own file in a\n"
-         "                        window, nothing kept on disk when headless)\n"
-         "  --assets DIR          the assets folder\n"
-         "  --scene NAME          start in assets/scenes/NAME.scene.json instead of the main scene\n"
-         "  --summary             one JSON line per completed level on standard output\n"
-         "  --screenshot FILE     window: write a PNG after --frames N frames, then quit\n"
-         "  --frames N            frames before the screenshot\n"
-         "  --hold-dev-toggles    hold each hidden developer toggle once (shows the log\n"
-         "                        console and the performance overlay)\n"
-         "  --audio-out FILE      headless: write the run's sound to a WAV file\n"
-         "  --check-assets        check every asset file and what the game needs of them;\n"
-         "                        exit 1 with the faults if any\n"
-         "  --version             print the version\n"
-         "  --help                print this text\n";
+  // Meanings start in one column; lines fit an 80-column terminal.
+  constexpr std::size_t MEANING_COLUMN = 24;
+  constexpr std::size_t WIDTH = 80;
+  std::string text =
+      "usage: logjam [options]\n"
+      "  (no options)          play in a window; the mouse is the finger\n";
+  for (const CommandLineOption& option : OPTIONS) {
+    std::string left = std::string("  ") + option.name;
+    if (*option.placeholder) left += std::string(" ") + option.placeholder;
+    if (left.size() + 1 > MEANING_COLUMN) {
+      text += left + "\n";
+      left.clear();
+    }
+    left.resize(MEANING_COLUMN, ' ');
+    text += left;
+    AppendWrapped(option.meaning, MEANING_COLUMN, WIDTH, text);
+  }
+  return text;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
-  Options& o = result.options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        result.error = arg + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    auto path = [&](std::string& out, const char* what) {
-      if (!value(out)) return false;
-      if (out.empty()) {
-        result.error = arg + " needs " + what;
-        return false;
-      }
-      return true;
-    };
-    auto number = [&](long long min, long long max, long long& out) {
-      std::string text;
-      if (!value(text)) return false;
-      if (!ParseInt(text, min, max, out)) {
-        result.error = arg + " expects a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                       ", got \"" + text + "\"";
-        return false;
-      }
-      return true;
-    };
-    long long n = 0;
-    if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--autoplay") {
-      o.autoplay = true;
-    } else if (arg == "--summary") {
-      o.summary = true;
-    } else if (arg == "--hold-dev-toggles") {
-      o.holdDevToggles = true;
-    } else if (arg == "--check-assets") {
-      o.checkAssets = true;
-    } else if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--version") {
-      o.version = true;
-    } else if (arg == "--prefs") {
-      if (!path(o.prefsPath, "a file path")) return result;
-    } else if (arg == "--assets") {
-      if (!path(o.assetsPath, "a folder")) return result;
-    } else if (arg == "--scene") {
-      if (!value(o.sceneName)) return result;
-      if (!IsSceneName(o.sceneName)) {
-        result.error =
-            "--scene expects a scene name (letters, digits, _ and -), as in \"example\" for "
-            "assets/scenes/example.scene.json; got \"" +
-            o.sceneName + "\"";
-        return result;
-      }
-    } else if (arg == "--screenshot") {
-      if (!path(o.screenshotPath, "a file path")) return result;
-    } else if (arg == "--player") {
-      if (!value(o.player)) return result;
-      if (!MakeProfile(o.player, 0)) {
-        std::string names;
-        for (const std::string& name : ProfileNames()) names += (names.empty() ? "" : ", ") + name;
-        result.error = "--player expects one of " + names + ", got \"" + o.player + "\"";
-        return result;
-      }
-      o.autoplay = true;
-    } else if (arg == "--template") {
-      if (!path(o.templateName, "a template name")) return result;
-    } else if (arg == "--audio-out") {
-      if (!path(o.audioOutPath, "a file path")) return result;
-    } else if (arg == "--seed") {
-      if (!number(0, 4294967295LL, n)) return result;
-      o.seed = static_cast<std::uint32_t>(n);
-    } else if (arg == "--levels") {
-      if (!number(1, 1000000, n)) return result;
-      o.levels = static_cast<int>(n);
-    } else if (arg == "--level") {
-      if (!number(1, Hypercasual::Core::LevelTracker::MAX_LEVEL, n)) return result;
-      o.startLevel = static_cast<int>(n);
-    } else if (arg == "--frame-rate") {
-      if (!number(1, 1000, n)) return result;
-      o.frameRate = static_cast<int>(n);
-    } else if (arg == "--frame-jitter") {
-      std::string text;
-      if (!value(text)) return result;
-      char* end = nullptr;
-      double f = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end != '\0' || !(f >= 0 && f <= 2)) {
-        result.error = arg + " expects a number from 0 to 2, got \"" + text + "\"";
-        return result;
-      }
-      o.frameJitter = f;
-    } else if (arg == "--frames") {
-      if (!number(1, 100000000, n)) return result;
-      o.frames = static_cast<int>(n);
-    } else {
+    const CommandLineOption* option = FindOption(arg);
+    if (!option) {
       result.error = "unknown option \"" + arg + "\"";
       return result;
     }
+    OptionValue value;
+    if (option->kind != Kind::None) {
+      if (i + 1 >= args.size()) {
+        result.error = arg + " needs a value";
+        return result;
+      }
+      result.error = ReadValue(*option, arg, args[++i], value);
+      if (!result.error.empty()) return result;
+    }
+    option->set(result.options, value);
   }
-  if (!o.screenshotPath.empty() && o.headless) {
-    result.error = "--screenshot needs the window; it cannot go with --headless";
-  } else if (!o.screenshotPath.empty() && o.frames == 0) {
-    result.error = "--screenshot needs --frames N";
-  } else if (o.frames > 0 && o.screenshotPath.empty()) {
-    result.error = "--frames goes with --screenshot FILE";
-  } else if (!o.audioOutPath.empty() && !o.headless) {
-    result.error = "--audio-out needs --headless; a window plays its sound aloud";
-  } else if (o.frameJitter > 0 && !o.headless) {
-    result.error = "--frame-jitter goes with --headless (a window's frame times are the real ones)";
-  }
+  result.error = CheckTogether(result.options);
   return result;
 }
 

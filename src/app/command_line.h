@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,42 @@ struct ParseResult {
   // Empty when the command line is good; otherwise what is wrong, for the user.
   std::string error;
 };
+
+// What one option's value was read as.
+struct OptionValue {
+  std::string text;     // as given
+  long long whole = 0;  // ValueKind::WholeNumber
+  double number = 0;    // ValueKind::Number
+};
+
+// How an option's value is read. A bad value is refused with a message that
+// names the option.
+enum class ValueKind {
+  None,         // a switch: no value follows
+  Text,         // any text that `check` accepts
+  NonEmpty,     // any text but ""; refused as needing `needs`
+  WholeNumber,  // a whole number from `min` to `max`
+  Number,       // a decimal number from `min` to `max`
+};
+
+// One option of the command line: the parser and the usage text are both
+// made from the table of these.
+struct CommandLineOption {
+  const char* name;         // "--seed"
+  const char* placeholder;  // what the value is called in the usage text ("N"); "" for a switch
+  const char* meaning;      // the usage text wraps it beside the name
+  ValueKind kind = ValueKind::None;
+  const char* needs = "";  // NonEmpty: what an empty value lacks ("a file path")
+  long long min = 0;       // WholeNumber, Number: the allowed range, both ends in it
+  long long max = 0;
+  // Text: the whole message refusing `text`, or "" to take it.
+  std::string (*check)(const std::string& text) = nullptr;
+  void (*set)(Options& options, const OptionValue& value) = nullptr;
+  const char* alias = nullptr;  // a second spelling, not shown ("-h")
+};
+
+// Every option, in the order the usage text lists them.
+std::span<const CommandLineOption> CommandLineOptions();
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();

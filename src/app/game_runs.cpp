@@ -7,11 +7,17 @@
 #include <random>
 
 #include "app/autoplayer.h"
+#include "app/battle_view.h"
 #include "app/dev_toggle_holder.h"
 #include "app/game_session.h"
 #include "app/level_summary.h"
+#include "battle/battle_stats.h"
+#include "battle/level_behaviour.h"
+#include "core/input_manager.h"
+#include "core/input_panel.h"
 #include "core/level_manager.h"
 #include "platform/audio/audio_system.h"
+#include "platform/device/haptics.h"
 #include "platform/log.h"
 #include "platform/web/browser.h"
 #include "platform/window/game_window.h"
@@ -115,7 +121,30 @@ struct BrowserGame {
   // Frames of exactly 1/60 s per animation frame, as a headless run has
   // them (LOGJAM_FIXED_FRAMES, for tests); 0: one frame of real time.
   int fixedFrames = 0;
+  // The browser test's view into the game after each animation frame (LOGJAM_PROBE).
+  bool probe = false;
 };
+
+// What the browser test reads after an animation frame: the frames run, the
+// last one's phases, the input the game sees and what it did with it.
+std::string ProbeLine(const BrowserGame& game, platform::World& world) {
+  const platform::FrameTiming& timing = world.LastFrameTiming();
+  InputManager* input = InputManager::Instance();
+  Hypercasual::Core::InputPanel* panel = input ? input->InputPanel() : nullptr;
+  glm::vec2 pointer = panel ? panel->GetCurrentInputScreenPosition() : glm::vec2(0);
+  LevelBehaviour* level = CurrentLevel();
+  float spawnX = level && level->spawnPointPlayer ? level->spawnPointPlayer->GetTransform().Position().x : 0.0f;
+  LevelManager* levels = LevelManager::Instance();
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "{\"frame\":%d,\"physicsMs\":%.3f,\"updateMs\":%.3f,\"renderMs\":%.3f,\"held\":%s,"
+                "\"pointer\":[%.1f,%.1f],\"spawnX\":%.3f,\"players\":%d,\"state\":%d}",
+                game.frame, timing.physicsSeconds * 1000.0, timing.updateSeconds * 1000.0,
+                timing.renderSeconds * 1000.0, input && input->HasInputStarted() ? "true" : "false", pointer.x,
+                pointer.y, spawnX, BattleStats::Current().playerCharacters,
+                levels ? static_cast<int>(levels->LevelState()) : -1);
+  return line;
+}
 
 int FixedFramesFromEnvironment() {
   const char* text = std::getenv("LOGJAM_FIXED_FRAMES");
@@ -155,6 +184,7 @@ bool BrowserFrame(BrowserGame& game, double seconds) {
     }
   }
   game.window.SwapAndPace();
+  if (game.probe) platform::web::NotifyPage("probe", ProbeLine(game, world));
   bool done = world.QuitRequested() ||
               (!game.options.screenshotPath.empty() && game.options.levels == 0 && game.frame >= game.options.frames);
   if (!done) return true;
@@ -169,6 +199,8 @@ int RunInBrowser(const Options& options, const Report& report) {
   auto* game = new BrowserGame;
   game->options = options;
   game->fixedFrames = FixedFramesFromEnvironment();
+  const char* probe = std::getenv("LOGJAM_PROBE");
+  game->probe = probe && std::string(probe) == "1";
   if (game->fixedFrames > 0) {
     platform::Log::Info(std::to_string(game->fixedFrames) + " frames of 1/60 s per animation frame");
   }
@@ -188,6 +220,10 @@ int RunInBrowser(const Options& options, const Report& report) {
   }
   platform::World& world = game->session->World();
   game->window.Attach(world);
+  if (game->probe) world.RequestFrameTiming();
+  // The page's audio starts suspended; the first touch or key starts it.
+  if (!platform::AudioSystem::Current().OpenDevice(error)) platform::Log::Info(error + "; playing without sound");
+  platform::Haptics::SetPatternOutput(platform::web::Vibrate);
   if (options.autoplay || options.summary || options.levels > 0) AddPlayers(world, options, options.autoplay, report);
   game->hidden = platform::web::PageHidden();
   platform::web::OnVisibilityChange([game](bool hidden) {

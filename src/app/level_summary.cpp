@@ -36,23 +36,13 @@ double Rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
 void LevelSummary::OnEnabled() {
   LevelManager* m = LevelManager::Instance();
   if (!m) return;
-  m->OnLevelStart.Subscribe(this, &LevelSummary::HandleStart);
-  m->OnLevelWin.Subscribe(this, &LevelSummary::HandleResult);
-  m->OnLevelLose.Subscribe(this, &LevelSummary::HandleResult);
-  m->OnLevelComplete.Subscribe(this, &LevelSummary::HandleComplete);
-  subscribed = true;
+  subscriptions_ = {m->OnLevelStart.Connect(this, &LevelSummary::HandleStart),
+                    m->OnLevelWin.Connect(this, &LevelSummary::HandleResult),
+                    m->OnLevelLose.Connect(this, &LevelSummary::HandleResult),
+                    m->OnLevelComplete.Connect(this, &LevelSummary::HandleComplete)};
 }
 
-void LevelSummary::OnDisabled() {
-  if (!subscribed) return;
-  subscribed = false;
-  if (LevelManager* m = LevelManager::Instance()) {
-    m->OnLevelStart.Unsubscribe(this, &LevelSummary::HandleStart);
-    m->OnLevelWin.Unsubscribe(this, &LevelSummary::HandleResult);
-    m->OnLevelLose.Unsubscribe(this, &LevelSummary::HandleResult);
-    m->OnLevelComplete.Unsubscribe(this, &LevelSummary::HandleComplete);
-  }
-}
+void LevelSummary::OnDisabled() { subscriptions_.Clear(); }
 
 void LevelSummary::HandleStart() {
   atStart = BattleStats::Current();

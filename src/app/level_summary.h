@@ -19,6 +19,7 @@
 #include "battle/battle_stats.h"
 #include "battle/bot_behaviour.h"
 #include "battle/level_behaviour.h"
+#include "platform/event.h"
 #include "platform/scene/component.h"
 
 namespace app {
@@ -51,7 +52,7 @@ class LevelSummary : public platform::Component {
   void HandleComplete();
   void Look(float progress);
 
-  bool subscribed = false;
+  platform::Subscriptions subscriptions_;   // while enabled
   platform::Handle<LevelBehaviour> level_;  // the level being played, from its start
   platform::Handle<BotBehaviour> bots_;
   BattleStats atStart;

@@ -38,28 +38,18 @@ void BattleEffects::Describe(platform::FieldVisitor& v) {
 
 void BattleEffects::OnEnabled() {
   BattleEvents& events = BattleEvents::Current();
-  events.OnMerge.Subscribe(this, &BattleEffects::HandleMerge);
-  events.OnSplit.Subscribe(this, &BattleEffects::HandleSplit);
-  events.OnLogHit.Subscribe(this, &BattleEffects::HandleLogHit);
+  subscriptions_ = {events.OnMerge.Connect(this, &BattleEffects::HandleMerge),
+                    events.OnSplit.Connect(this, &BattleEffects::HandleSplit),
+                    events.OnLogHit.Connect(this, &BattleEffects::HandleLogHit)};
   if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelWin.Subscribe(this, &BattleEffects::HandleWin);
-    levels->OnLevelLose.Subscribe(this, &BattleEffects::HandleLose);
+    subscriptions_.Add(levels->OnLevelWin.Connect(this, &BattleEffects::HandleWin));
+    subscriptions_.Add(levels->OnLevelLose.Connect(this, &BattleEffects::HandleLose));
   }
-  subscribed = true;
   ShowCoins(coins);
 }
 
 void BattleEffects::OnDisabled() {
-  if (!subscribed) return;
-  subscribed = false;
-  BattleEvents& events = BattleEvents::Current();
-  events.OnMerge.Unsubscribe(this, &BattleEffects::HandleMerge);
-  events.OnSplit.Unsubscribe(this, &BattleEffects::HandleSplit);
-  events.OnLogHit.Unsubscribe(this, &BattleEffects::HandleLogHit);
-  if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelWin.Unsubscribe(this, &BattleEffects::HandleWin);
-    levels->OnLevelLose.Unsubscribe(this, &BattleEffects::HandleLose);
-  }
+  subscriptions_.Clear();
   countTween.Kill();
 }
 

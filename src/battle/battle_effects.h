@@ -50,7 +50,7 @@ class BattleEffects : public platform::Component {
   void LightShake();
   void ShowCoins(int value);
 
-  bool subscribed = false;
+  platform::Subscriptions subscriptions_;  // while enabled
   double lastPopUp = -1e9;
   double lastShake = -1e9;
   int coins = 0;

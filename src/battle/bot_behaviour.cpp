@@ -15,19 +15,13 @@ void BotBehaviour::Describe(platform::FieldVisitor& visitor) {
 
 void BotBehaviour::OnEnabled() {
   if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelStart.Subscribe(this, &BotBehaviour::StartLevel);
-    manager->OnLevelWin.Subscribe(this, &BotBehaviour::EndLevel);
-    manager->OnLevelLose.Subscribe(this, &BotBehaviour::EndLevel);
+    subscriptions_ = {manager->OnLevelStart.Connect(this, &BotBehaviour::StartLevel),
+                      manager->OnLevelWin.Connect(this, &BotBehaviour::EndLevel),
+                      manager->OnLevelLose.Connect(this, &BotBehaviour::EndLevel)};
   }
 }
 
-void BotBehaviour::OnDisabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelStart.Unsubscribe(this, &BotBehaviour::StartLevel);
-    manager->OnLevelWin.Unsubscribe(this, &BotBehaviour::EndLevel);
-    manager->OnLevelLose.Unsubscribe(this, &BotBehaviour::EndLevel);
-  }
-}
+void BotBehaviour::OnDisabled() { subscriptions_.Clear(); }
 
 void BotBehaviour::OnFirstFrame() {
   if (platform::Scene* scene = Owner().GetScene()) CharacterBehaviour::GiveCounterToPlaced(*scene, true, *this);

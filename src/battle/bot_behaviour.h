@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "battle/character_counter.h"
+#include "platform/event.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/scene_object.h"
 
@@ -52,4 +53,5 @@ class BotBehaviour : public platform::Component, public CharacterCounter {
   // physics steps like the spawn clock, so that bots start on the same step
   // at any frame rate.
   float startDelayLeft_ = -1;
+  platform::Subscriptions subscriptions_;  // while enabled
 };

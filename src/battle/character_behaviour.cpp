@@ -80,19 +80,13 @@ void CharacterBehaviour::OnCreated() {
 
 void CharacterBehaviour::OnEnabled() {
   if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Subscribe(this, &CharacterBehaviour::LevelWin);
-    manager->OnLevelLose.Subscribe(this, &CharacterBehaviour::LevelLose);
-    manager->OnLevelStart.Subscribe(this, &CharacterBehaviour::StartLevel);
+    subscriptions_ = {manager->OnLevelWin.Connect(this, &CharacterBehaviour::LevelWin),
+                      manager->OnLevelLose.Connect(this, &CharacterBehaviour::LevelLose),
+                      manager->OnLevelStart.Connect(this, &CharacterBehaviour::StartLevel)};
   }
 }
 
-void CharacterBehaviour::OnDisabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Unsubscribe(this, &CharacterBehaviour::LevelWin);
-    manager->OnLevelLose.Unsubscribe(this, &CharacterBehaviour::LevelLose);
-    manager->OnLevelStart.Unsubscribe(this, &CharacterBehaviour::StartLevel);
-  }
-}
+void CharacterBehaviour::OnDisabled() { subscriptions_.Clear(); }
 
 void CharacterBehaviour::OnFirstFrame() {
   runtime_.hadFirstFrame = true;

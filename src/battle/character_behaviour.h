@@ -18,6 +18,7 @@
 #include "battle/character_ik_controller.h"
 #include "battle/tween_slot.h"
 #include "platform/device/haptics.h"
+#include "platform/event.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
@@ -160,4 +161,5 @@ class CharacterBehaviour : public platform::Component {
   int animatorLose = platform::Animator::StringToHash("Lose");
 
   Runtime runtime_;
+  platform::Subscriptions subscriptions_;  // while enabled
 };

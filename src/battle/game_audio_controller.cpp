@@ -28,24 +28,16 @@ void GameAudioController::Describe(platform::FieldVisitor& visitor) {
 
 void GameAudioController::OnEnabled() {
   if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelWin.Subscribe(this, &GameAudioController::LevelWin);
-    levels->OnLevelLose.Subscribe(this, &GameAudioController::LevelLose);
+    subscriptions_ = {levels->OnLevelWin.Connect(this, &GameAudioController::LevelWin),
+                      levels->OnLevelLose.Connect(this, &GameAudioController::LevelLose)};
   }
   for (auto& button : buttons) {
-    if (button) button->onClick.Subscribe(this, &GameAudioController::ButtonClick);
+    if (button) subscriptions_.Add(button->onClick.Connect(this, &GameAudioController::ButtonClick));
   }
   seen_ = BattleStats::Current();
 }
 
-void GameAudioController::OnDisabled() {
-  if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelWin.Unsubscribe(this, &GameAudioController::LevelWin);
-    levels->OnLevelLose.Unsubscribe(this, &GameAudioController::LevelLose);
-  }
-  for (auto& button : buttons) {
-    if (button) button->onClick.Unsubscribe(this, &GameAudioController::ButtonClick);
-  }
-}
+void GameAudioController::OnDisabled() { subscriptions_.Clear(); }
 
 void GameAudioController::OnFirstFrame() { StartRoutine(StartMusic()); }
 

@@ -14,6 +14,7 @@
 
 #include "battle/battle_stats.h"
 #include "feedback/audio_manager.h"
+#include "platform/event.h"
 #include "platform/ui/button.h"
 
 class GameAudioController : public platform::Component {
@@ -49,4 +50,5 @@ class GameAudioController : public platform::Component {
   platform::Routine PlayResult(platform::Handle<AudioClip> clip);
 
   BattleStats seen_;
+  platform::Subscriptions subscriptions_;  // while enabled
 };

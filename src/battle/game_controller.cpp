@@ -24,17 +24,14 @@ void GameController::OnEnabled() {
   // hand the player the set it already wears.
   WearSets(true);
   if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelStart.Subscribe(this, &GameController::OnLevelStart);
-    manager->OnLevelComplete.Subscribe(this, &GameController::OnLevelComplete);
+    subscriptions_ = {manager->OnLevelStart.Connect(this, &GameController::OnLevelStart),
+                      manager->OnLevelComplete.Connect(this, &GameController::OnLevelComplete)};
   }
 }
 
 void GameController::OnDisabled() {
   SceneSingleton::OnDisabled();
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelStart.Unsubscribe(this, &GameController::OnLevelStart);
-    manager->OnLevelComplete.Unsubscribe(this, &GameController::OnLevelComplete);
-  }
+  subscriptions_.Clear();
 }
 
 void GameController::WearSets(bool playerOrange) {

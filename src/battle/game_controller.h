@@ -6,6 +6,7 @@
 
 #include "battle/tween_slot.h"
 #include "core/scene_singleton.h"
+#include "platform/event.h"
 #include "platform/render/material.h"
 #include "platform/ui/label.h"
 
@@ -68,4 +69,5 @@ class GameController : public Hypercasual::Core::SceneSingleton<GameController> 
   int bots_ = 0;
   TweenSlot botsFade_;
   TweenSlot playersFade_;
+  platform::Subscriptions subscriptions_;  // while enabled
 };

@@ -38,30 +38,19 @@ void LevelBehaviour::OnEnabled() {
     paint(botsStartZone, controller->GetCurrentBotStartZoneMaterial());
   }
   if (InputManager* input = InputManager::Instance()) {
-    input->SubscribeOnInputStart(this, &LevelBehaviour::OnInputStart);
-    input->SubscribeOnInputEnd(this, &LevelBehaviour::OnInputEnd);
-    input->SubscribeOnInputMove(this, &LevelBehaviour::OnInputMove);
+    subscriptions_.Add(input->ConnectOnInputStart(this, &LevelBehaviour::OnInputStart));
+    subscriptions_.Add(input->ConnectOnInputEnd(this, &LevelBehaviour::OnInputEnd));
+    subscriptions_.Add(input->ConnectOnInputMove(this, &LevelBehaviour::OnInputMove));
   }
   levelManager_ = LevelManager::Instance();
   if (LevelManager* manager = levelManager_.Get()) {
-    manager->OnLevelWin.Subscribe(this, &LevelBehaviour::EndLevel);
-    manager->OnLevelLose.Subscribe(this, &LevelBehaviour::EndLevel);
-    manager->OnLevelStart.Subscribe(this, &LevelBehaviour::StartLevel);
+    subscriptions_.Add(manager->OnLevelWin.Connect(this, &LevelBehaviour::EndLevel));
+    subscriptions_.Add(manager->OnLevelLose.Connect(this, &LevelBehaviour::EndLevel));
+    subscriptions_.Add(manager->OnLevelStart.Connect(this, &LevelBehaviour::StartLevel));
   }
 }
 
-void LevelBehaviour::OnDisabled() {
-  if (InputManager* input = InputManager::Instance()) {
-    input->UnsubscribeOnInputStart(this, &LevelBehaviour::OnInputStart);
-    input->UnsubscribeOnInputEnd(this, &LevelBehaviour::OnInputEnd);
-    input->UnsubscribeOnInputMove(this, &LevelBehaviour::OnInputMove);
-  }
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Unsubscribe(this, &LevelBehaviour::EndLevel);
-    manager->OnLevelLose.Unsubscribe(this, &LevelBehaviour::EndLevel);
-    manager->OnLevelStart.Unsubscribe(this, &LevelBehaviour::StartLevel);
-  }
-}
+void LevelBehaviour::OnDisabled() { subscriptions_.Clear(); }
 
 void LevelBehaviour::OnFirstFrame() {
   if (playerFlag && botsFlag) {

@@ -12,6 +12,7 @@
 #include "battle/log_behaviour.h"
 #include "battle/tween_slot.h"
 #include "core/level_manager.h"
+#include "platform/event.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_object.h"
 
@@ -83,4 +84,5 @@ class LevelBehaviour : public platform::Component, public CharacterCounter {
   int maxPlayers = 50;  // creation goes on while at most this many live
   platform::Handle<LevelManager> levelManager_;
   TweenSlot markerTween_;
+  platform::Subscriptions subscriptions_;  // while enabled
 };

@@ -1,6 +1,5 @@
 #include "battle/move_log_behaviour.h"
 
-#include "core/level_manager.h"
 #include "platform/scene/time.h"
 #include "platform/tween/tweens.h"
 
@@ -11,20 +10,6 @@ void MoveLogBehaviour::Describe(platform::FieldVisitor& visitor) {
   platform::VisitField(visitor, "speed", speed);
   platform::VisitField(visitor, "waitTime", waitTime);
   platform::VisitField(visitor, "topDownSpeed", topDownSpeed);
-}
-
-void MoveLogBehaviour::OnEnabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Subscribe(this, &MoveLogBehaviour::LevelEnd);
-    manager->OnLevelLose.Subscribe(this, &MoveLogBehaviour::LevelEnd);
-  }
-}
-
-void MoveLogBehaviour::OnDisabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Unsubscribe(this, &MoveLogBehaviour::LevelEnd);
-    manager->OnLevelLose.Unsubscribe(this, &MoveLogBehaviour::LevelEnd);
-  }
 }
 
 void MoveLogBehaviour::MoveBarY(float y, bool allowSlidingWhenDone) {
@@ -38,7 +23,7 @@ void MoveLogBehaviour::MoveBarY(float y, bool allowSlidingWhenDone) {
   });
 }
 
-void MoveLogBehaviour::OnFirstFrame() {
+void MoveLogBehaviour::StartMotion() {
   if (endPoint) currNeedX = endPoint->GetTransform().Position().x;
   if (canMoveLeftRight) {
     canMoveLeftRight = false;
@@ -48,8 +33,7 @@ void MoveLogBehaviour::OnFirstFrame() {
   sliding_ = false;
 }
 
-void MoveLogBehaviour::OnPhysicsStep() {
-  if (!inGame) return;
+void MoveLogBehaviour::StepMotion() {
   // The next pause counts from the end of the slide (or from its interruption).
   if (sliding_) {
     if (logTweener.IsActive()) return;
@@ -78,19 +62,13 @@ void MoveLogBehaviour::OnPhysicsStep() {
   }
 }
 
-// After the level's end the bar stays where it is.
-void MoveLogBehaviour::OnTriggerEntered(platform::SceneObject& other) {
-  if (!inGame || !other.CompareTag(logTag)) return;
+void MoveLogBehaviour::OnLogEntered(platform::SceneObject& logBody) {
+  (void)logBody;
   canMoveLeftRight = false;
   MoveBarY(downY, false);
 }
 
-void MoveLogBehaviour::OnTriggerExited(platform::SceneObject& other) {
-  if (!inGame || !other.CompareTag(logTag)) return;
+void MoveLogBehaviour::OnLogExited(platform::SceneObject& logBody) {
+  (void)logBody;
   MoveBarY(topY, true);
-}
-
-void MoveLogBehaviour::LevelEnd() {
-  inGame = false;
-  logTweener.Kill();
 }

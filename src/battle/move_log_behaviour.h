@@ -3,12 +3,10 @@
 // for good at the level's end.
 #pragma once
 
-#include <string>
-
+#include "battle/level_obstacle_behaviour.h"
 #include "battle/tween_slot.h"
-#include "platform/scene/scene_object.h"
 
-class MoveLogBehaviour : public platform::Component {
+class MoveLogBehaviour : public LevelObstacleBehaviour {
  public:
   // Authored in the level template.
   platform::Handle<platform::SceneObject> endPoint;    // only its world x is used
@@ -20,21 +18,17 @@ class MoveLogBehaviour : public platform::Component {
 
   float CurrNeedX() const { return currNeedX; }
   bool CanMoveLeftRight() const { return canMoveLeftRight; }
-  bool InGame() const { return inGame; }
-
-  void LevelEnd();
 
   void Describe(platform::FieldVisitor& visitor) override;
 
- protected:
-  void OnEnabled() override;
-  void OnDisabled() override;
-  void OnFirstFrame() override;
-  void OnPhysicsStep() override;
-  void OnTriggerEntered(platform::SceneObject& other) override;
-  void OnTriggerExited(platform::SceneObject& other) override;
-
  private:
+  void StartMotion() override;
+  void StepMotion() override;
+  void StopMotion() override { logTweener.Kill(); }
+  // The bar sinks out of the log's way and rises again once it has gone.
+  void OnLogEntered(platform::SceneObject& logBody) override;
+  void OnLogExited(platform::SceneObject& logBody) override;
+
   // Rounding allowance of clocks summed from 0.02 s steps.
   static constexpr float TIMER_SLACK = 1e-4f;
 
@@ -46,8 +40,6 @@ class MoveLogBehaviour : public platform::Component {
   TweenSlot logTweener;
   bool canMoveLeftRight = true;
   bool curDirLeftRight = false;  // the end after the next: false endPoint, true startPoint
-  bool inGame = true;
-  std::string logTag = "Log";
   // The slides, counted in physics steps so that the bar moves on the same
   // step at any frame rate: game seconds left of the pause (below 0: none
   // running), and whether a slide is still under way.

@@ -1,7 +1,6 @@
 #include "battle/rotation_log_behaviour.h"
 
 #include "battle/character_behaviour.h"
-#include "core/level_manager.h"
 #include "platform/scene/time.h"
 #include "platform/tween/tweens.h"
 
@@ -9,20 +8,6 @@ void RotationLogBehaviour::Describe(platform::FieldVisitor& visitor) {
   platform::VisitField(visitor, "rotationLog", rotationLog);
   platform::VisitField(visitor, "rotation", rotation);
   platform::VisitField(visitor, "topDownSpeed", topDownSpeed);
-}
-
-void RotationLogBehaviour::OnEnabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Subscribe(this, &RotationLogBehaviour::LevelEnd);
-    manager->OnLevelLose.Subscribe(this, &RotationLogBehaviour::LevelEnd);
-  }
-}
-
-void RotationLogBehaviour::OnDisabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Unsubscribe(this, &RotationLogBehaviour::LevelEnd);
-    manager->OnLevelLose.Unsubscribe(this, &RotationLogBehaviour::LevelEnd);
-  }
 }
 
 void RotationLogBehaviour::MoveBarY(float y, bool allowRotationWhenDone) {
@@ -36,33 +21,27 @@ void RotationLogBehaviour::MoveBarY(float y, bool allowRotationWhenDone) {
   });
 }
 
-void RotationLogBehaviour::OnFirstFrame() {
+void RotationLogBehaviour::StartMotion() {
   if (canRotate) {
     canRotate = false;
     MoveBarY(topY, true);
   }
 }
 
-void RotationLogBehaviour::OnPhysicsStep() {
-  if (!inGame || !canRotate || !rotationLog) return;
+void RotationLogBehaviour::StepMotion() {
+  if (!canRotate || !rotationLog) return;
   const float frames = platform::Time::DeltaTime() * REFERENCE_FRAME_RATE;
   rotationLog->GetTransform().Rotate(rotation * frames, platform::Space::Self);
 }
 
-// After the level's end the bar stays where it is.
-void RotationLogBehaviour::OnTriggerEntered(platform::SceneObject& other) {
-  if (!inGame || !other.CompareTag(logTag)) return;
+void RotationLogBehaviour::OnLogEntered(platform::SceneObject& logBody) {
+  (void)logBody;
   canRotate = false;
   MoveBarY(downY, false);
 }
 
-void RotationLogBehaviour::OnTriggerExited(platform::SceneObject& other) {
-  if (!inGame || !other.CompareTag(logTag) || other.GetComponent<CharacterBehaviour>()) return;
+void RotationLogBehaviour::OnLogExited(platform::SceneObject& logBody) {
+  if (logBody.GetComponent<CharacterBehaviour>()) return;
   canRotate = true;
   MoveBarY(topY, false);
-}
-
-void RotationLogBehaviour::LevelEnd() {
-  inGame = false;
-  tweener.Kill();
 }

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <glm/vec3.hpp>
-#include <string>
 
+#include "battle/level_obstacle_behaviour.h"
 #include "battle/tween_slot.h"
-#include "platform/scene/scene_object.h"
 
-class RotationLogBehaviour : public platform::Component {
+class RotationLogBehaviour : public LevelObstacleBehaviour {
  public:
   // Authored in the level template.
   platform::Handle<platform::SceneObject> rotationLog;  // the spinning bar
@@ -18,21 +17,17 @@ class RotationLogBehaviour : public platform::Component {
   float topDownSpeed = 0.2f;  // seconds of a rise or a sink
 
   bool CanRotate() const { return canRotate; }
-  bool InGame() const { return inGame; }
-
-  void LevelEnd();
 
   void Describe(platform::FieldVisitor& visitor) override;
 
- protected:
-  void OnEnabled() override;
-  void OnDisabled() override;
-  void OnFirstFrame() override;
-  void OnPhysicsStep() override;
-  void OnTriggerEntered(platform::SceneObject& other) override;
-  void OnTriggerExited(platform::SceneObject& other) override;
-
  private:
+  void StartMotion() override;
+  void StepMotion() override;
+  void StopMotion() override { tweener.Kill(); }
+  // The bar sinks out of the log's way and rises, spinning, once it has gone.
+  void OnLogEntered(platform::SceneObject& logBody) override;
+  void OnLogExited(platform::SceneObject& logBody) override;
+
   void MoveBarY(float y, bool allowRotationWhenDone);
 
   static constexpr float REFERENCE_FRAME_RATE = 60;
@@ -40,7 +35,5 @@ class RotationLogBehaviour : public platform::Component {
   float topY = 1;       // raised height, world y
   float downY = -0.5f;  // sunken height, world y
   bool canRotate = true;
-  bool inGame = true;
   TweenSlot tweener;
-  std::string logTag = "Log";
 };

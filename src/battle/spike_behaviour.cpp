@@ -1,6 +1,5 @@
 #include "battle/spike_behaviour.h"
 
-#include "core/level_manager.h"
 #include "platform/scene/time.h"
 #include "platform/tween/tweens.h"
 
@@ -10,28 +9,13 @@ void SpikeBehaviour::Describe(platform::FieldVisitor& visitor) {
   platform::VisitField(visitor, "speed", speed);
 }
 
-void SpikeBehaviour::OnEnabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Subscribe(this, &SpikeBehaviour::LevelEnd);
-    manager->OnLevelLose.Subscribe(this, &SpikeBehaviour::LevelEnd);
-  }
-}
-
-void SpikeBehaviour::OnDisabled() {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelWin.Unsubscribe(this, &SpikeBehaviour::LevelEnd);
-    manager->OnLevelLose.Unsubscribe(this, &SpikeBehaviour::LevelEnd);
-  }
-}
-
-void SpikeBehaviour::OnFirstFrame() {
+void SpikeBehaviour::StartMotion() {
   pauseLeft_ = -1;
   nextPause_ = 0;
   moving_ = false;
 }
 
-void SpikeBehaviour::OnPhysicsStep() {
-  if (!inGame) return;
+void SpikeBehaviour::StepMotion() {
   // The pause counts from the end of the move (or from its interruption by the log).
   if (moving_) {
     if (tweener.IsActive()) return;
@@ -56,22 +40,16 @@ void SpikeBehaviour::OnPhysicsStep() {
   nextPause_ = waitTime;
 }
 
-// After the level's end the spikes stay where they are.
-void SpikeBehaviour::OnTriggerEntered(platform::SceneObject& other) {
-  if (!inGame || !other.CompareTag(logTag)) return;
+void SpikeBehaviour::OnLogEntered(platform::SceneObject& logBody) {
+  (void)logBody;
   canMoveTopDown = false;
   curDirTopDown = true;
   currNeedY = downY;
   if (spike) tweener.Start(platform::Tweens::MoveY(spike->GetTransform(), downY, speed).SetUpdateInPhysicsSteps());
 }
 
-void SpikeBehaviour::OnTriggerExited(platform::SceneObject& other) {
-  if (!inGame || !other.CompareTag(logTag)) return;
+void SpikeBehaviour::OnLogExited(platform::SceneObject& logBody) {
+  (void)logBody;
   canMoveTopDown = true;
   currNeedY = topY;
-}
-
-void SpikeBehaviour::LevelEnd() {
-  inGame = false;
-  tweener.Kill();
 }

@@ -4,12 +4,10 @@
 // level's end.
 #pragma once
 
-#include <string>
-
+#include "battle/level_obstacle_behaviour.h"
 #include "battle/tween_slot.h"
-#include "platform/scene/scene_object.h"
 
-class SpikeBehaviour : public platform::Component {
+class SpikeBehaviour : public LevelObstacleBehaviour {
  public:
   // Authored in the level template.
   platform::Handle<platform::SceneObject> spike;  // the moving spikes
@@ -18,21 +16,17 @@ class SpikeBehaviour : public platform::Component {
 
   float CurrNeedY() const { return currNeedY; }
   bool CanMoveTopDown() const { return canMoveTopDown; }
-  bool InGame() const { return inGame; }
-
-  void LevelEnd();
 
   void Describe(platform::FieldVisitor& visitor) override;
 
- protected:
-  void OnEnabled() override;
-  void OnDisabled() override;
-  void OnFirstFrame() override;
-  void OnPhysicsStep() override;
-  void OnTriggerEntered(platform::SceneObject& other) override;
-  void OnTriggerExited(platform::SceneObject& other) override;
-
  private:
+  void StartMotion() override;
+  void StepMotion() override;
+  void StopMotion() override { tweener.Kill(); }
+  // The spikes sink under the log at once and wait until it has gone.
+  void OnLogEntered(platform::SceneObject& logBody) override;
+  void OnLogExited(platform::SceneObject& logBody) override;
+
   // Rounding allowance of clocks summed from 0.02 s steps.
   static constexpr float TIMER_SLACK = 1e-4f;
 
@@ -42,8 +36,6 @@ class SpikeBehaviour : public platform::Component {
   TweenSlot tweener;
   bool canMoveTopDown = true;
   bool curDirTopDown = true;  // the height after the next move: true topY, false downY
-  bool inGame = true;
-  std::string logTag = "Log";
   // The rhythm, counted in physics steps so that the spikes move on the same
   // step at any frame rate: game seconds left of the pause (below 0: none
   // running), and whether a move is still under way.

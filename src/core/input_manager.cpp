@@ -21,18 +21,15 @@ void InputManager::OnFirstFrame() {
 
 void InputManager::OnDisabled() {
   SceneSingleton::OnDisabled();
-  if (listenedPanel_) {
-    listenedPanel_->OnInputStart.Unsubscribe(this, &InputManager::OnInputStarted);
-    listenedPanel_->OnInputEnd.Unsubscribe(this, &InputManager::OnInputEnded);
-  }
+  ownListeners_.Clear();
   listenedPanel_ = nullptr;
 }
 
 void InputManager::SubscribeOwnListeners() {
   Panel* panel = InputPanel();
   if (!panel) return;
-  panel->OnInputStart.Subscribe(this, &InputManager::OnInputStarted);
-  panel->OnInputEnd.Subscribe(this, &InputManager::OnInputEnded);
+  ownListeners_ = {panel->OnInputStart.Connect(this, &InputManager::OnInputStarted),
+                   panel->OnInputEnd.Connect(this, &InputManager::OnInputEnded)};
   listenedPanel_ = panel;
 }
 

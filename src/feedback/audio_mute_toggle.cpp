@@ -13,13 +13,13 @@ void AudioMuteToggle::Describe(platform::FieldVisitor& visitor) {
 }
 
 void AudioMuteToggle::OnEnabled() {
-  if (auto* button = GetComponent<platform::ui::Button>()) button->onClick.Subscribe(this, &AudioMuteToggle::Toggle);
+  if (auto* button = GetComponent<platform::ui::Button>()) {
+    subscriptions_ = {button->onClick.Connect(this, &AudioMuteToggle::Toggle)};
+  }
   Show();
 }
 
-void AudioMuteToggle::OnDisabled() {
-  if (auto* button = GetComponent<platform::ui::Button>()) button->onClick.Unsubscribe(this, &AudioMuteToggle::Toggle);
-}
+void AudioMuteToggle::OnDisabled() { subscriptions_.Clear(); }
 
 void AudioMuteToggle::OnFirstFrame() { Show(); }
 

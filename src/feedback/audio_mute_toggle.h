@@ -8,6 +8,7 @@
 
 #include "feedback/audio_manager.h"
 #include "platform/color.h"
+#include "platform/event.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -40,5 +41,6 @@ class AudioMuteToggle : public platform::Component {
   void Toggle();
   void Show();
 
-  int shown_ = -1;  // -1 nothing yet, 0 off, 1 on
+  int shown_ = -1;                         // -1 nothing yet, 0 off, 1 on
+  platform::Subscriptions subscriptions_;  // while enabled
 };

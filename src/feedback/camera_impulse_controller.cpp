@@ -3,15 +3,10 @@
 namespace Hypercasual::Core {
 
 void CameraImpulseController::OnEnabled() {
-  Effects::EffectsManager::_cameraShake().Subscribe(this, &CameraImpulseController::GenerateImpulse);
-  subscribed = true;
+  subscriptions_ = {Effects::EffectsManager::_cameraShake().Connect(this, &CameraImpulseController::GenerateImpulse)};
 }
 
-void CameraImpulseController::OnDisabled() {
-  if (!subscribed) return;
-  subscribed = false;
-  Effects::EffectsManager::_cameraShake().Unsubscribe(this, &CameraImpulseController::GenerateImpulse);
-}
+void CameraImpulseController::OnDisabled() { subscriptions_.Clear(); }
 
 void CameraImpulseController::GenerateImpulse(ImpulseType impulseType) {
   platform::CameraImpulseSource* source = impulseSource.Get();

@@ -31,7 +31,7 @@ class CameraImpulseController : public SceneSingleton<CameraImpulseController> {
   void OnDisabled() override;
 
  private:
-  bool subscribed = false;
+  platform::Subscriptions subscriptions_;  // while enabled
 };
 
 }  // namespace Hypercasual::Core

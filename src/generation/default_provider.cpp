@@ -8,20 +8,14 @@
 
 namespace Hypercasual::Core {
 
-DefaultProvider::Selector::~Selector() {
-  if (LevelManager* manager = levelManager.Get()) manager->OnLevelChange().Unsubscribe(this, &Selector::Init);
-}
-
 DefaultProvider* DefaultProvider::Selector::Owner() const { return dynamic_cast<DefaultProvider*>(provider.Get()); }
 
 void DefaultProvider::Selector::Initialize(SceneObjectProvider& value) {
   SceneObjectSelector::Initialize(value);
   Init();
-  if (levelManager) return;
-  if (LevelManager* manager = LevelManager::Instance()) {
-    manager->OnLevelChange().Subscribe(this, &Selector::Init);
-    levelManager = manager;
-  }
+  if (levelChange_.Connected()) return;
+  if (LevelManager* manager = LevelManager::Instance())
+    levelChange_ = manager->OnLevelChange().Connect(this, &Selector::Init);
 }
 
 void DefaultProvider::Selector::Init() {

@@ -35,7 +35,6 @@ class DefaultProvider : public SceneObjectProvider {
   class Selector final : public SceneObjectSelector {
    public:
     Selector() = default;
-    ~Selector() override;
     Selector(const Selector&) = delete;
     Selector& operator=(const Selector&) = delete;
 
@@ -55,8 +54,8 @@ class DefaultProvider : public SceneObjectProvider {
 
     platform::Random::State randomState;
     int pieceNumber = 1;
-    // Where Init is subscribed, so the subscription ends with the selector.
-    platform::Handle<LevelManager> levelManager;
+    // Init on the level changes, for as long as the selector lives.
+    platform::Subscription levelChange_;
   };
 
   // The piece catalogue; set in the authoring tools.

@@ -23,19 +23,12 @@ void GenerationManagerModifier::OnCreated() { generationManager = GetComponent<I
 
 void AmountGenerationModifier::OnEnabled() {
   LevelManager* manager = LevelManager::Instance();
-  levelManager = manager;
   if (!manager) return;
-  manager->OnLevelInit.Subscribe(this, &AmountGenerationModifier::OnLevelInit);
-  manager->OnLevelComplete.Subscribe(this, &AmountGenerationModifier::OnLevelComplete);
+  subscriptions_ = {manager->OnLevelInit.Connect(this, &AmountGenerationModifier::OnLevelInit),
+                    manager->OnLevelComplete.Connect(this, &AmountGenerationModifier::OnLevelComplete)};
 }
 
-void AmountGenerationModifier::OnDisabled() {
-  LevelManager* manager = levelManager.Get();
-  if (!manager) return;
-  manager->OnLevelInit.Unsubscribe(this, &AmountGenerationModifier::OnLevelInit);
-  manager->OnLevelComplete.Unsubscribe(this, &AmountGenerationModifier::OnLevelComplete);
-  levelManager = nullptr;
-}
+void AmountGenerationModifier::OnDisabled() { subscriptions_.Clear(); }
 
 void AmountGenerationModifier::OnLevelInit() {
   if (!shouldGenerateOnStart) Generate();
@@ -133,21 +126,15 @@ void ObjectGenerationManagerModifier::Describe(platform::FieldVisitor& visitor) 
 void StartObjectGenerationManagerModifier::OnCreated() {
   ObjectGenerationManagerModifier::OnCreated();
   if (_generateAutomatically && generationManager) {
-    generationManager->OnBeforeGenerate().Subscribe(this, &StartObjectGenerationManagerModifier::Generate);
+    armed_ = {generationManager->OnBeforeGenerate().Connect(this, &StartObjectGenerationManagerModifier::Generate)};
   }
 }
 
-void StartObjectGenerationManagerModifier::OnDestroyed() {
-  // Disarm, so the manager never calls a modifier that is gone.
-  if (_generateAutomatically && generationManager) {
-    generationManager->OnBeforeGenerate().Unsubscribe(this, &StartObjectGenerationManagerModifier::Generate);
-  }
-}
+// Disarmed, so the manager never calls a modifier that is gone.
+void StartObjectGenerationManagerModifier::OnDestroyed() { armed_.Clear(); }
 
 void StartObjectGenerationManagerModifier::Generate() {
-  if (_generateAutomatically && generationManager) {
-    generationManager->OnBeforeGenerate().Unsubscribe(this, &StartObjectGenerationManagerModifier::Generate);
-  }
+  armed_.Clear();
   ObjectGenerationManagerModifier::Generate();
 }
 

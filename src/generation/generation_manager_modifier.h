@@ -4,6 +4,7 @@
 
 #include "core/level_manager.h"
 #include "generation/generation_interfaces.h"
+#include "platform/event.h"
 #include "platform/scene/component.h"
 
 class GenerationManager;
@@ -44,7 +45,7 @@ class AmountGenerationModifier : public GenerationManagerModifier {
 
   // True until the first level complete.
   bool shouldGenerateOnStart = true;
-  platform::Handle<LevelManager> levelManager;
+  platform::Subscriptions subscriptions_;  // while enabled
 };
 
 // Clears everything the manager generated when it goes away.
@@ -111,6 +112,8 @@ class StartObjectGenerationManagerModifier : public ObjectGenerationManagerModif
 
  private:
   bool _generateAutomatically = true;
+  // On the manager's OnBeforeGenerate from creation to the first generation.
+  platform::Subscriptions armed_;
 };
 
 // The last object of the track; stops the endless modifier beside it for good.

@@ -8,23 +8,16 @@ void LevelController::OnEnabled() {
   LevelManager* manager = LevelManager::Instance();
   levelManager = manager;
   if (!manager) return;
-  manager->OnLevelInit.Subscribe(this, &LevelController::OnLevelInit);
-  manager->OnLevelAwake.Subscribe(this, &LevelController::OnLevelAwake);
-  manager->OnLevelStart.Subscribe(this, &LevelController::OnLevelStart);
-  manager->OnLevelWin.Subscribe(this, &LevelController::OnLevelWin);
-  manager->OnLevelLose.Subscribe(this, &LevelController::OnLevelLose);
-  manager->OnLevelComplete.Subscribe(this, &LevelController::OnLevelComplete);
+  subscriptions_ = {manager->OnLevelInit.Connect(this, &LevelController::OnLevelInit),
+                    manager->OnLevelAwake.Connect(this, &LevelController::OnLevelAwake),
+                    manager->OnLevelStart.Connect(this, &LevelController::OnLevelStart),
+                    manager->OnLevelWin.Connect(this, &LevelController::OnLevelWin),
+                    manager->OnLevelLose.Connect(this, &LevelController::OnLevelLose),
+                    manager->OnLevelComplete.Connect(this, &LevelController::OnLevelComplete)};
 }
 
 void LevelController::OnDisabled() {
-  LevelManager* manager = levelManager.Get();
-  if (!manager) return;
-  manager->OnLevelInit.Unsubscribe(this, &LevelController::OnLevelInit);
-  manager->OnLevelAwake.Unsubscribe(this, &LevelController::OnLevelAwake);
-  manager->OnLevelStart.Unsubscribe(this, &LevelController::OnLevelStart);
-  manager->OnLevelWin.Unsubscribe(this, &LevelController::OnLevelWin);
-  manager->OnLevelLose.Unsubscribe(this, &LevelController::OnLevelLose);
-  manager->OnLevelComplete.Unsubscribe(this, &LevelController::OnLevelComplete);
+  subscriptions_.Clear();
   levelManager = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/level_manager.h"
+#include "platform/event.h"
 #include "platform/scene/component.h"
 
 class LevelController final : public platform::Component {
@@ -18,6 +19,7 @@ class LevelController final : public platform::Component {
   void OnLevelLose() {}
   void OnLevelComplete();
 
-  // The level manager subscribed to; untouched once it is gone.
+  // The level manager listened to while enabled.
   platform::Handle<LevelManager> levelManager;
+  platform::Subscriptions subscriptions_;
 };

@@ -121,19 +121,12 @@ void SkinColorSetterFogBehaviour::OnFirstFrame() {
   if (!followSkinChanges) return;
   SkinsManager* manager = SkinsManager::Instance();
   if (!manager) return;
-  manager->OnLerpingSkinChange.Subscribe(this, &SkinColorSetterFogBehaviour::ChangeSkin);
-  manager->OnActiveSkinChange.Subscribe(this, &SkinColorSetterFogBehaviour::OnActiveSkinChange);
-  following_ = true;
+  following_ = {manager->OnLerpingSkinChange.Connect(this, &SkinColorSetterFogBehaviour::ChangeSkin),
+                manager->OnActiveSkinChange.Connect(this, &SkinColorSetterFogBehaviour::OnActiveSkinChange)};
   ChangeSkin(manager->ActiveSkin());
 }
 
-void SkinColorSetterFogBehaviour::OnDestroyed() {
-  if (!following_) return;
-  if (SkinsManager* manager = SkinsManager::Instance()) {
-    manager->OnLerpingSkinChange.Unsubscribe(this, &SkinColorSetterFogBehaviour::ChangeSkin);
-    manager->OnActiveSkinChange.Unsubscribe(this, &SkinColorSetterFogBehaviour::OnActiveSkinChange);
-  }
-}
+void SkinColorSetterFogBehaviour::OnDestroyed() { following_.Clear(); }
 
 void SkinColorSetterFogBehaviour::OnActiveSkinChange(Skin* skin) {
   SkinsManager* manager = SkinsManager::Instance();

@@ -174,7 +174,7 @@ class SkinColorSetterFogBehaviour : public platform::Component {
   // target's colour never shows for a frame before the blend begins.
   void OnActiveSkinChange(Skin* skin);
 
-  bool following_ = false;
+  platform::Subscriptions following_;  // from the first frame until destroyed
 };
 
 }  // namespace Hypercasual::Core

@@ -40,18 +40,14 @@ platform::SceneObject* SetterObject(const SkinSetter* setter) {
   return &setter->Owner();
 }
 
-void FollowManager(SkinSetterModuleBase& module, SkinChangeType type, bool subscribe) {
+platform::Subscription FollowManager(SkinSetterModuleBase& module, SkinChangeType type) {
   SkinsManager* manager = SkinsManager::Instance();
-  if (!manager) return;
+  if (!manager) return {};
   platform::Event<Skin*>* event = nullptr;
   if (type == SkinChangeType::Lerp) event = &manager->OnLerpingSkinChange;
   if (type == SkinChangeType::Normal) event = &manager->OnActiveSkinChange;
-  if (!event) return;
-  if (subscribe) {
-    event->Subscribe(&module, &SkinSetterModuleBase::SetSkin);
-  } else {
-    event->Unsubscribe(&module, &SkinSetterModuleBase::SetSkin);
-  }
+  if (!event) return {};
+  return event->Connect(&module, &SkinSetterModuleBase::SetSkin);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/level_info.h"
+#include "platform/event.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -66,8 +67,8 @@ bool SetterIsActive(const SkinSetter* setter);
 // The skin a module under a level marker shows: that level's.
 Skin* SkinForMarker(const LevelInfo* marker, Skin* passed);
 platform::SceneObject* SetterObject(const SkinSetter* setter);
-// Subscribes or unsubscribes `module` on the manager event of `type`.
-void FollowManager(SkinSetterModuleBase& module, SkinChangeType type, bool subscribe);
+// `module` on the manager event of `type`, for as long as the handle lives.
+platform::Subscription FollowManager(SkinSetterModuleBase& module, SkinChangeType type);
 
 template <class TTarget>
 class SkinSetterModule : public SkinSetterModuleBase {
@@ -87,10 +88,10 @@ class SkinSetterModule : public SkinSetterModuleBase {
   void StartModule() override {
     platform::SceneObject* object = SetterObject(skinSetter);
     levelInfo = object ? object->GetComponentInParent<LevelInfo>(true) : nullptr;
-    FollowManager(*this, skinChangeType, true);
+    following_.Add(FollowManager(*this, skinChangeType));
     SetSkin();
   }
-  void Dispose() override { FollowManager(*this, skinChangeType, false); }
+  void Dispose() override { following_.Clear(); }
   // Every not-set tag counts as not set: they share one id.
   bool ValidateSet(const SkinTag& skinTag) override { return skinTag != SkinTag::NotSet; }
 
@@ -120,6 +121,7 @@ class SkinSetterModule : public SkinSetterModuleBase {
 
   platform::Handle<TTarget> target;  // authored; else found on the setter's object
   platform::Handle<LevelInfo> levelInfo;
+  platform::Subscriptions following_;  // from StartModule to Dispose
 };
 
 template <class TTarget>

@@ -14,16 +14,12 @@ void SkinsDeveloperPanel::OnCreated() {
 }
 
 void SkinsDeveloperPanel::OnEnabled() {
-  if (saveButton) saveButton->onClick.Subscribe(this, &SkinsDeveloperPanel::Save);
-  if (loadButton) loadButton->onClick.Subscribe(this, &SkinsDeveloperPanel::Load);
-  if (resetButton) resetButton->onClick.Subscribe(this, &SkinsDeveloperPanel::Reset);
+  if (saveButton) subscriptions_.Add(saveButton->onClick.Connect(this, &SkinsDeveloperPanel::Save));
+  if (loadButton) subscriptions_.Add(loadButton->onClick.Connect(this, &SkinsDeveloperPanel::Load));
+  if (resetButton) subscriptions_.Add(resetButton->onClick.Connect(this, &SkinsDeveloperPanel::Reset));
 }
 
-void SkinsDeveloperPanel::OnDisabled() {
-  if (saveButton) saveButton->onClick.Unsubscribe(this, &SkinsDeveloperPanel::Save);
-  if (loadButton) loadButton->onClick.Unsubscribe(this, &SkinsDeveloperPanel::Load);
-  if (resetButton) resetButton->onClick.Unsubscribe(this, &SkinsDeveloperPanel::Reset);
-}
+void SkinsDeveloperPanel::OnDisabled() { subscriptions_.Clear(); }
 
 void SkinsDeveloperPanel::ShowLevelSkin() {
   SkinsManager* skins = SkinsManager::Instance();

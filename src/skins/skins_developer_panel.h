@@ -5,6 +5,7 @@
 // In any other build the panel's object is switched off when created.
 #pragma once
 
+#include "platform/event.h"
 #include "platform/scene/component.h"
 #include "platform/ui/button.h"
 
@@ -29,6 +30,7 @@ class SkinsDeveloperPanel : public platform::Component {
 
  private:
   static void ShowLevelSkin();
+  platform::Subscriptions subscriptions_;  // while enabled
 };
 
 }  // namespace Hypercasual::Core

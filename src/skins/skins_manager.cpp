@@ -100,17 +100,13 @@ void SkinsManager::OnFirstFrame() {
   LevelManager* levels = LevelManager::Instance();
   if (!levels) return;
   ChangeSkin(GetSkinIndexForLevel(levels->LevelTracker().Level()));
-  levels->OnLevelChange().Subscribe(this, &SkinsManager::FollowLevel);
-  following_ = true;
+  following_ = {levels->OnLevelChange().Connect(this, &SkinsManager::FollowLevel)};
 }
 
 void SkinsManager::OnDestroyed() {
   SceneSingleton::OnDestroyed();
   // The level manager may outlive this one; it must not call a destroyed manager.
-  if (following_) {
-    if (LevelManager* levels = LevelManager::Instance())
-      levels->OnLevelChange().Unsubscribe(this, &SkinsManager::FollowLevel);
-  }
+  following_.Clear();
 }
 
 void SkinsManager::FollowLevel() {

@@ -98,7 +98,7 @@ class SkinsManager : public SceneSingleton<SkinsManager> {
   std::shared_ptr<Skin> lerpingSkin_;
   platform::RoutineHandle skinLerpProcess;
   std::vector<std::unique_ptr<Skin>> adopted_;
-  bool following_ = false;
+  platform::Subscriptions following_;  // the level changes, from the first frame until destroyed
 };
 
 }  // namespace Hypercasual::Core

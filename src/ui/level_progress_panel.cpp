@@ -88,31 +88,20 @@ void LevelProgressPanel::OnEnabled() {
   FillFromLevelManager();
   if (LevelManager* levels = LevelManager::Instance()) {
     LevelTracker& tracker = levels->LevelTracker();
-    tracker.OnProgressChange.Subscribe(this, &LevelProgressPanel::FillFromLevelManager);
-    tracker.OnLevelChange.Subscribe(this, &LevelProgressPanel::FillFromLevelManager);
-    tracker.OnLevelChange.Subscribe(this, &LevelProgressPanel::ResetIndicators);
-    levels->OnLevelInit.Subscribe(this, &LevelProgressPanel::ResetIndicators);
+    subscriptions_ = {tracker.OnProgressChange.Connect(this, &LevelProgressPanel::FillFromLevelManager),
+                      tracker.OnLevelChange.Connect(this, &LevelProgressPanel::FillFromLevelManager),
+                      tracker.OnLevelChange.Connect(this, &LevelProgressPanel::ResetIndicators),
+                      levels->OnLevelInit.Connect(this, &LevelProgressPanel::ResetIndicators)};
   }
   if (previousLevelButtonDEBUG) {
-    previousLevelButtonDEBUG->onClick.Subscribe(this, &LevelProgressPanel::OnPreviousLevelClick);
+    subscriptions_.Add(previousLevelButtonDEBUG->onClick.Connect(this, &LevelProgressPanel::OnPreviousLevelClick));
   }
-  if (nextLevelButtonDEBUG) nextLevelButtonDEBUG->onClick.Subscribe(this, &LevelProgressPanel::OnNextLevelClick);
+  if (nextLevelButtonDEBUG) {
+    subscriptions_.Add(nextLevelButtonDEBUG->onClick.Connect(this, &LevelProgressPanel::OnNextLevelClick));
+  }
 }
 
-void LevelProgressPanel::OnDisabled() {
-  // At scene teardown the level manager may be gone already.
-  if (LevelManager* levels = LevelManager::Instance()) {
-    LevelTracker& tracker = levels->LevelTracker();
-    tracker.OnProgressChange.Unsubscribe(this, &LevelProgressPanel::FillFromLevelManager);
-    tracker.OnLevelChange.Unsubscribe(this, &LevelProgressPanel::FillFromLevelManager);
-    tracker.OnLevelChange.Unsubscribe(this, &LevelProgressPanel::ResetIndicators);
-    levels->OnLevelInit.Unsubscribe(this, &LevelProgressPanel::ResetIndicators);
-  }
-  if (previousLevelButtonDEBUG) {
-    previousLevelButtonDEBUG->onClick.Unsubscribe(this, &LevelProgressPanel::OnPreviousLevelClick);
-  }
-  if (nextLevelButtonDEBUG) nextLevelButtonDEBUG->onClick.Unsubscribe(this, &LevelProgressPanel::OnNextLevelClick);
-}
+void LevelProgressPanel::OnDisabled() { subscriptions_.Clear(); }
 
 void LevelProgressPanel::OnNextLevelClick() {
   if (!platform::Application::IsDevelopmentBuild()) return;

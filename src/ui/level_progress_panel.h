@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/color.h"
+#include "platform/event.h"
 #include "platform/scene/component.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -57,6 +58,8 @@ class LevelProgressPanel : public platform::Component {
   void ResetIndicators();
   void OnNextLevelClick();
   void OnPreviousLevelClick();
+
+  platform::Subscriptions subscriptions_;  // while enabled
 };
 
 }  // namespace Hypercasual::Core

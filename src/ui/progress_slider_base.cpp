@@ -7,14 +7,10 @@ namespace Hypercasual::Core {
 void ProgressSliderBase::OnEnabled() {
   // Through the virtual call, so the event reaches the slider's own Initialize.
   if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelInit.Subscribe(this, &ProgressSliderBase::Initialize);
+    whileEnabled_ = {levels->OnLevelInit.Connect(this, &ProgressSliderBase::Initialize)};
   }
 }
 
-void ProgressSliderBase::OnDisabled() {
-  if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelInit.Unsubscribe(this, &ProgressSliderBase::Initialize);
-  }
-}
+void ProgressSliderBase::OnDisabled() { whileEnabled_.Clear(); }
 
 }  // namespace Hypercasual::Core

@@ -2,6 +2,7 @@
 // level init while it is enabled.
 #pragma once
 
+#include "platform/event.h"
 #include "platform/scene/component.h"
 
 namespace Hypercasual::Core {
@@ -17,6 +18,9 @@ class ProgressSliderBase : public platform::Component {
 
   void OnEnabled() override;
   void OnDisabled() override;
+
+ private:
+  platform::Subscriptions whileEnabled_;
 };
 
 }  // namespace Hypercasual::Core

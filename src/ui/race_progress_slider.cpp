@@ -12,15 +12,12 @@ void RaceProgressSlider::OnFirstFrame() {
   // On top of the base's subscription while enabled; Initialize is
   // idempotent, so running twice per level init does no harm.
   if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelInit.Subscribe(static_cast<ProgressSliderBase*>(this), &ProgressSliderBase::Initialize);
+    fromFirstFrame_ = {
+        levels->OnLevelInit.Connect(static_cast<ProgressSliderBase*>(this), &ProgressSliderBase::Initialize)};
   }
 }
 
-void RaceProgressSlider::OnDestroyed() {
-  if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelInit.Unsubscribe(static_cast<ProgressSliderBase*>(this), &ProgressSliderBase::Initialize);
-  }
-}
+void RaceProgressSlider::OnDestroyed() { fromFirstFrame_.Clear(); }
 
 void RaceProgressSlider::Initialize() {
   if (finishLine) finishLine->SetActive(finishLineEnabled);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/event.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/layout_rect.h"
 #include "ui/i_progress_slider.h"
@@ -60,6 +61,8 @@ class RaceProgressSlider : public ProgressSliderBase, public IProgressSlider {
   // A caller that moves a racer every frame would flood the log: only the
   // first refusal is reported.
   bool refusalReported_ = false;
+  // Initialize on every level init from the first frame until destroyed.
+  platform::Subscriptions fromFirstFrame_;
 };
 
 }  // namespace Hypercasual::Core

@@ -186,18 +186,14 @@ void ScorePanel::OnBestScoreChange() { UpdateLayout(); }
 void ScorePanel::OnEnabled() {
   Panel::OnEnabled();
   if (ScoreManager* scores = ScoreManager::Instance()) {
-    scores->OnScoreChange.Subscribe(this, &ScorePanel::OnScoreChange);
-    scores->OnBestScoreChange.Subscribe(this, &ScorePanel::OnBestScoreChange);
+    subscriptions_ = {scores->OnScoreChange.Connect(this, &ScorePanel::OnScoreChange),
+                      scores->OnBestScoreChange.Connect(this, &ScorePanel::OnBestScoreChange)};
   }
 }
 
 void ScorePanel::OnDisabled() {
   Panel::OnDisabled();
-  // At scene teardown the score manager may be gone already.
-  if (ScoreManager* scores = ScoreManager::Instance()) {
-    scores->OnScoreChange.Unsubscribe(this, &ScorePanel::OnScoreChange);
-    scores->OnBestScoreChange.Unsubscribe(this, &ScorePanel::OnBestScoreChange);
-  }
+  subscriptions_.Clear();
 }
 
 void ScorePanel::UpdateLayout() {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/event.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
@@ -63,6 +64,7 @@ class ScorePanel : public platform::ui::Panel {
   int bestScore = 0;
   TweenSlot scoreTweener;
   TweenSlot bestScoreTweener;
+  platform::Subscriptions subscriptions_;  // while enabled
 };
 
 }  // namespace Hypercasual::Core

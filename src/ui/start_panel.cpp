@@ -16,14 +16,10 @@ void StartPanel::OnOpen() {
     platform::Log::Warning(Owner().Path() + ": StartPanel finds no InputPanel, so no touch can start the level", this);
     return;
   }
-  input->OnInputStart.Subscribe(this, &StartPanel::OnInputStart);
+  whileOpen_ = {input->OnInputStart.Connect(this, &StartPanel::OnInputStart)};
 }
 
-void StartPanel::OnClose() {
-  if (InputPanel* input = platform::ui::Panels::Get<InputPanel>()) {
-    input->OnInputStart.Unsubscribe(this, &StartPanel::OnInputStart);
-  }
-}
+void StartPanel::OnClose() { whileOpen_.Clear(); }
 
 void StartPanel::OnInputStart(glm::vec2 position) {
   (void)position;

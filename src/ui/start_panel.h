@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/event.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
@@ -23,4 +24,7 @@ class StartPanel : public platform::ui::Panel {
  protected:
   void OnOpen() override;
   void OnClose() override;
+
+ private:
+  platform::Subscriptions whileOpen_;
 };

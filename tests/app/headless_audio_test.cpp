@@ -77,7 +77,15 @@ TEST(HeadlessAudioTest, ALevelsLoudestMomentIsTheWinJingleAtItsEnd) {
 
   // Where the jingle starts: voices start on the frame boundaries of the mix,
   // so the search steps a frame at a time through the run's last 4 seconds.
-  const std::vector<float> onset(jingle.samples.begin(), jingle.samples.begin() + RATE);
+  // The jingle's first second at the mix's rate (the file may be at another, as the mixer resamples).
+  std::vector<float> onset(RATE);
+  const double step = static_cast<double>(jingle.sampleRate) / RATE;
+  for (std::size_t i = 0; i < onset.size(); ++i) {
+    const double at = static_cast<double>(i) * step;
+    const auto k = static_cast<std::size_t>(at);
+    const float next = k + 1 < jingle.samples.size() ? jingle.samples[k + 1] : 0.0f;
+    onset[i] = static_cast<float>(jingle.samples[k] + (next - jingle.samples[k]) * (at - static_cast<double>(k)));
+  }
   std::size_t start = 0;
   double best = 0;
   std::size_t from = left.size() > 4 * RATE ? (left.size() - 4 * RATE) / FRAME_SAMPLES * FRAME_SAMPLES : 0;

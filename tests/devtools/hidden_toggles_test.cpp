@@ -13,6 +13,7 @@
 #include "platform/input/scripted_finger.h"
 #include "platform/overlay/log_console_manager.h"
 #include "platform/overlay/stats_overlay_manager.h"
+#include "platform/scene/fields.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
@@ -29,30 +30,56 @@ constexpr float kFrame = 0.1f;  // seconds of real time a frame
 // One kind of toggle: builds it on `area`, aimed at a new overlay on `target`.
 struct ToggleKind {
   const char* name;
-  std::function<void(SceneObject& area, SceneObject& target)> build;
+  std::function<platform::Component&(SceneObject& area, SceneObject& target)> build;
+  const char* targetField;  // the authored name of its reference to the overlay's manager
 };
 
-void BuildDebugConsoleActivation(SceneObject& area, SceneObject& target) {
+platform::Component& BuildDebugConsoleActivation(SceneObject& area, SceneObject& target) {
   auto& toggle = area.AddComponent<Hypercasual::Core::DebugConsoleActivation>();
   toggle.logConsoleManager = &target.AddComponent<platform::overlay::LogConsoleManager>();
+  return toggle;
 }
 
-void BuildLogConsoleActivationPanel(SceneObject& area, SceneObject& target) {
+platform::Component& BuildLogConsoleActivationPanel(SceneObject& area, SceneObject& target) {
   auto& toggle = area.AddComponent<Hypercasual::Core::LogConsoleActivationPanel>();
   toggle.openOnStart = true;
   toggle.logConsoleManager = &target.AddComponent<platform::overlay::LogConsoleManager>();
+  return toggle;
 }
 
-void BuildStatsOverlayActivationPanel(SceneObject& area, SceneObject& target) {
+platform::Component& BuildStatsOverlayActivationPanel(SceneObject& area, SceneObject& target) {
   auto& toggle = area.AddComponent<Hypercasual::Core::StatsOverlayActivationPanel>();
   toggle.openOnStart = true;
   toggle.statsOverlayManager = &target.AddComponent<platform::overlay::StatsOverlayManager>();
+  return toggle;
 }
 
 const ToggleKind kKinds[] = {
-    {"DebugConsoleActivation", BuildDebugConsoleActivation},
-    {"LogConsoleActivationPanel", BuildLogConsoleActivationPanel},
-    {"StatsOverlayActivationPanel", BuildStatsOverlayActivationPanel},
+    {"DebugConsoleActivation", BuildDebugConsoleActivation, "logConsoleManager"},
+    {"LogConsoleActivationPanel", BuildLogConsoleActivationPanel, "logConsoleManager"},
+    {"StatsOverlayActivationPanel", BuildStatsOverlayActivationPanel, "statsOverlayManager"},
+};
+
+// What a scene file would see of a toggle: the names of its authored
+// fields, in order, with `seconds` written into activationHoldTimeSeconds.
+class AuthoredFields : public platform::FieldVisitor {
+ public:
+  explicit AuthoredFields(float holdSeconds) : seconds(holdSeconds) {}
+  void Visit(const char* name, bool& value) override {
+    (void)value;
+    names.emplace_back(name);
+  }
+  void Visit(const char* name, float& value) override {
+    names.emplace_back(name);
+    if (names.back() == "activationHoldTimeSeconds") value = seconds;
+  }
+  void VisitHandle(const char* name, platform::HandleBase& handle, const platform::HandleKind& kind) override {
+    (void)handle, (void)kind;
+    names.emplace_back(name);
+  }
+
+  float seconds;
+  std::vector<std::string> names;
 };
 
 // A 540 x 960 screen, a canvas (a canvas unit is half a pixel), a hidden
@@ -70,7 +97,7 @@ class HiddenToggleTest : public ::testing::TestWithParam<ToggleKind> {
     area.SetPivot({0, 1});
     area.SetSizeDelta({200, 200});
     area.Owner().AddComponent<platform::ui::Image>().color = platform::Color::Clear();
-    GetParam().build(area.Owner(), overlay);
+    toggle = &GetParam().build(area.Owner(), overlay);
     target = &overlay;
     world.Frame(kFrame);  // panels open on their first frame
   }
@@ -99,6 +126,7 @@ class HiddenToggleTest : public ::testing::TestWithParam<ToggleKind> {
   bool Shown() const { return target->ActiveSelf(); }
 
   platform::World world;
+  platform::Component* toggle = nullptr;
   SceneObject* target = nullptr;
 };
 
@@ -159,6 +187,19 @@ TEST_P(HiddenToggleTest, TheTargetFlipsByItsOwnFlagWhateverItsParents) {
   Hold(4.0f);
   EXPECT_TRUE(target->ActiveSelf());
   EXPECT_FALSE(target->ActiveInHierarchy());
+}
+
+TEST_P(HiddenToggleTest, TheAuthoredHoldTimeIsTheOneAHoldWaitsFor) {
+  AuthoredFields fields(2.5f);
+  toggle->Describe(fields);
+  ASSERT_GE(fields.names.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(fields.names.end() - 2, fields.names.end()),
+            (std::vector<std::string>{"activationHoldTimeSeconds", GetParam().targetField}))
+      << "the last two authored fields, after the panel's own";
+  Hold(2.4f);
+  EXPECT_FALSE(Shown());
+  Hold(2.5f);
+  EXPECT_TRUE(Shown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HiddenToggleTest, ::testing::ValuesIn(kKinds),

@@ -124,9 +124,9 @@ void Hiss(Buffer& b, double start, double length, double cutoff, double attack, 
   }
 }
 
-// --- Effects (48 kHz)
+// --- Effects (24 kHz: up to 12 kHz is all a phone speaker plays, at half the download)
 
-constexpr int FX_RATE = 48000;
+constexpr int FX_RATE = 24000;
 
 Clip Pop() {
   Buffer b(0.12, FX_RATE);

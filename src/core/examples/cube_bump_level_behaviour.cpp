@@ -18,18 +18,18 @@ void CubeBumpLevelBehaviour::Describe(platform::FieldVisitor& v) {
 
 void CubeBumpLevelBehaviour::OnEnabled() {
   if (InputManager* input = InputManager::Instance()) {
-    input->SubscribeOnTap(this, &CubeBumpLevelBehaviour::OnTap);
-    input->SubscribeOnInputStart(this, &CubeBumpLevelBehaviour::OnInputStart);
-    input->SubscribeOnInputEnd(this, &CubeBumpLevelBehaviour::OnInputEnd);
-    input->SubscribeOnInputMove(this, &CubeBumpLevelBehaviour::OnInputMove);
-    input->SubscribeOnInputMovePosition(this, &CubeBumpLevelBehaviour::OnInputMovePosition);
-    input->SubscribeOnSwipeLeft(this, &CubeBumpLevelBehaviour::OnSwipeLeft);
-    input->SubscribeOnSwipeRight(this, &CubeBumpLevelBehaviour::OnSwipeRight);
-    input->SubscribeOnSwipeUp(this, &CubeBumpLevelBehaviour::OnSwipeUp);
-    input->SubscribeOnSwipeDown(this, &CubeBumpLevelBehaviour::OnSwipeDown);
+    subscriptions_.Add(input->ConnectOnTap(this, &CubeBumpLevelBehaviour::OnTap));
+    subscriptions_.Add(input->ConnectOnInputStart(this, &CubeBumpLevelBehaviour::OnInputStart));
+    subscriptions_.Add(input->ConnectOnInputEnd(this, &CubeBumpLevelBehaviour::OnInputEnd));
+    subscriptions_.Add(input->ConnectOnInputMove(this, &CubeBumpLevelBehaviour::OnInputMove));
+    subscriptions_.Add(input->ConnectOnInputMovePosition(this, &CubeBumpLevelBehaviour::OnInputMovePosition));
+    subscriptions_.Add(input->ConnectOnSwipeLeft(this, &CubeBumpLevelBehaviour::OnSwipeLeft));
+    subscriptions_.Add(input->ConnectOnSwipeRight(this, &CubeBumpLevelBehaviour::OnSwipeRight));
+    subscriptions_.Add(input->ConnectOnSwipeUp(this, &CubeBumpLevelBehaviour::OnSwipeUp));
+    subscriptions_.Add(input->ConnectOnSwipeDown(this, &CubeBumpLevelBehaviour::OnSwipeDown));
   }
   if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelStart.Subscribe(this, &CubeBumpLevelBehaviour::SetIndicator);
+    subscriptions_.Add(levels->OnLevelStart.Connect(this, &CubeBumpLevelBehaviour::SetIndicator));
   }
   if (Core::TargetManager* targets = Core::TargetManager::Instance()) targets->SetTarget(cube.Get());
   if (cube && finishTransform) {
@@ -37,22 +37,7 @@ void CubeBumpLevelBehaviour::OnEnabled() {
   }
 }
 
-void CubeBumpLevelBehaviour::OnDisabled() {
-  LevelManager* levels = LevelManager::Instance();
-  if (!levels) return;
-  if (InputManager* input = InputManager::Instance()) {
-    input->UnsubscribeOnTap(this, &CubeBumpLevelBehaviour::OnTap);
-    input->UnsubscribeOnInputStart(this, &CubeBumpLevelBehaviour::OnInputStart);
-    input->UnsubscribeOnInputEnd(this, &CubeBumpLevelBehaviour::OnInputEnd);
-    input->UnsubscribeOnInputMove(this, &CubeBumpLevelBehaviour::OnInputMove);
-    input->UnsubscribeOnInputMovePosition(this, &CubeBumpLevelBehaviour::OnInputMovePosition);
-    input->UnsubscribeOnSwipeLeft(this, &CubeBumpLevelBehaviour::OnSwipeLeft);
-    input->UnsubscribeOnSwipeRight(this, &CubeBumpLevelBehaviour::OnSwipeRight);
-    input->UnsubscribeOnSwipeUp(this, &CubeBumpLevelBehaviour::OnSwipeUp);
-    input->UnsubscribeOnSwipeDown(this, &CubeBumpLevelBehaviour::OnSwipeDown);
-  }
-  levels->OnLevelStart.Unsubscribe(this, &CubeBumpLevelBehaviour::SetIndicator);
-}
+void CubeBumpLevelBehaviour::OnDisabled() { subscriptions_.Clear(); }
 
 void CubeBumpLevelBehaviour::SetIndicator() {
   Core::LevelProgressPanel* panel = Core::LevelProgressPanel::Instance();

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/event.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
 
@@ -38,6 +39,7 @@ class CubeBumpLevelBehaviour : public platform::Component {
  private:
   // Three race indicators at progress 0: red, yellow and green.
   void SetIndicator();
+  platform::Subscriptions subscriptions_;  // while enabled
 };
 
 }  // namespace Hypercasual::Examples

@@ -8,56 +8,33 @@ namespace Hypercasual::Examples {
 void GameManager::OnEnabled() {
   SceneSingleton::OnEnabled();
   if (InputManager* input = InputManager::Instance()) {
-    input->SubscribeOnTap(this, &GameManager::OnTap);
-    input->SubscribeOnInputStart(this, &GameManager::OnInputStart);
-    input->SubscribeOnInputEnd(this, &GameManager::OnInputEnd);
-    input->SubscribeOnInputMove(this, &GameManager::OnInputMove);
-    input->SubscribeOnInputMovePosition(this, &GameManager::OnInputMovePosition);
-    input->SubscribeOnSwipeLeft(this, &GameManager::OnSwipeLeft);
-    input->SubscribeOnSwipeRight(this, &GameManager::OnSwipeRight);
-    input->SubscribeOnSwipeUp(this, &GameManager::OnSwipeUp);
-    input->SubscribeOnSwipeDown(this, &GameManager::OnSwipeDown);
+    subscriptions_.Add(input->ConnectOnTap(this, &GameManager::OnTap));
+    subscriptions_.Add(input->ConnectOnInputStart(this, &GameManager::OnInputStart));
+    subscriptions_.Add(input->ConnectOnInputEnd(this, &GameManager::OnInputEnd));
+    subscriptions_.Add(input->ConnectOnInputMove(this, &GameManager::OnInputMove));
+    subscriptions_.Add(input->ConnectOnInputMovePosition(this, &GameManager::OnInputMovePosition));
+    subscriptions_.Add(input->ConnectOnSwipeLeft(this, &GameManager::OnSwipeLeft));
+    subscriptions_.Add(input->ConnectOnSwipeRight(this, &GameManager::OnSwipeRight));
+    subscriptions_.Add(input->ConnectOnSwipeUp(this, &GameManager::OnSwipeUp));
+    subscriptions_.Add(input->ConnectOnSwipeDown(this, &GameManager::OnSwipeDown));
   }
   if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelChange().Subscribe(this, &GameManager::OnLevelChange);
-    levels->OnProgressChange().Subscribe(this, &GameManager::OnProgressChange);
-    levels->OnLevelInit.Subscribe(this, &GameManager::OnLevelInit);
-    levels->OnLevelAwake.Subscribe(this, &GameManager::OnLevelAwake);
-    levels->OnLevelStart.Subscribe(this, &GameManager::OnLevelStart);
-    levels->OnLevelPause.Subscribe(this, &GameManager::OnLevelPause);
-    levels->OnLevelResume.Subscribe(this, &GameManager::OnLevelResume);
-    levels->OnLevelWin.Subscribe(this, &GameManager::OnLevelWin);
-    levels->OnLevelLose.Subscribe(this, &GameManager::OnLevelLose);
-    levels->OnLevelComplete.Subscribe(this, &GameManager::OnLevelComplete);
+    subscriptions_.Add(levels->OnLevelChange().Connect(this, &GameManager::OnLevelChange));
+    subscriptions_.Add(levels->OnProgressChange().Connect(this, &GameManager::OnProgressChange));
+    subscriptions_.Add(levels->OnLevelInit.Connect(this, &GameManager::OnLevelInit));
+    subscriptions_.Add(levels->OnLevelAwake.Connect(this, &GameManager::OnLevelAwake));
+    subscriptions_.Add(levels->OnLevelStart.Connect(this, &GameManager::OnLevelStart));
+    subscriptions_.Add(levels->OnLevelPause.Connect(this, &GameManager::OnLevelPause));
+    subscriptions_.Add(levels->OnLevelResume.Connect(this, &GameManager::OnLevelResume));
+    subscriptions_.Add(levels->OnLevelWin.Connect(this, &GameManager::OnLevelWin));
+    subscriptions_.Add(levels->OnLevelLose.Connect(this, &GameManager::OnLevelLose));
+    subscriptions_.Add(levels->OnLevelComplete.Connect(this, &GameManager::OnLevelComplete));
   }
 }
 
 void GameManager::OnDisabled() {
   SceneSingleton::OnDisabled();
-  InputManager* input = InputManager::Instance();
-  if (input && input->InputPanel()) {
-    input->UnsubscribeOnTap(this, &GameManager::OnTap);
-    input->UnsubscribeOnInputStart(this, &GameManager::OnInputStart);
-    input->UnsubscribeOnInputEnd(this, &GameManager::OnInputEnd);
-    input->UnsubscribeOnInputMove(this, &GameManager::OnInputMove);
-    input->UnsubscribeOnInputMovePosition(this, &GameManager::OnInputMovePosition);
-    input->UnsubscribeOnSwipeLeft(this, &GameManager::OnSwipeLeft);
-    input->UnsubscribeOnSwipeRight(this, &GameManager::OnSwipeRight);
-    input->UnsubscribeOnSwipeUp(this, &GameManager::OnSwipeUp);
-    input->UnsubscribeOnSwipeDown(this, &GameManager::OnSwipeDown);
-  }
-  if (LevelManager* levels = LevelManager::Instance()) {
-    levels->OnLevelChange().Unsubscribe(this, &GameManager::OnLevelChange);
-    levels->OnProgressChange().Unsubscribe(this, &GameManager::OnProgressChange);
-    levels->OnLevelInit.Unsubscribe(this, &GameManager::OnLevelInit);
-    levels->OnLevelAwake.Unsubscribe(this, &GameManager::OnLevelAwake);
-    levels->OnLevelStart.Unsubscribe(this, &GameManager::OnLevelStart);
-    levels->OnLevelPause.Unsubscribe(this, &GameManager::OnLevelPause);
-    levels->OnLevelResume.Unsubscribe(this, &GameManager::OnLevelResume);
-    levels->OnLevelWin.Unsubscribe(this, &GameManager::OnLevelWin);
-    levels->OnLevelLose.Unsubscribe(this, &GameManager::OnLevelLose);
-    levels->OnLevelComplete.Unsubscribe(this, &GameManager::OnLevelComplete);
-  }
+  subscriptions_.Clear();
 }
 
 }  // namespace Hypercasual::Examples

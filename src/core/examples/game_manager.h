@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "core/scene_singleton.h"
+#include "platform/event.h"
 
 namespace Hypercasual::Examples {
 
@@ -33,6 +34,9 @@ class GameManager : public Core::SceneSingleton<GameManager> {
   // Subscribe and unsubscribe all of the above.
   void OnEnabled() override;
   void OnDisabled() override;
+
+ private:
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace Hypercasual::Examples

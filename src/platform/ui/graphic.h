@@ -3,10 +3,16 @@
 // otherwise.
 #pragma once
 
+#include <array>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/color.h"
 #include "platform/scene/component.h"
+
+namespace platform {
+class DrawList;
+}
 
 namespace platform::ui {
 
@@ -31,6 +37,13 @@ class Graphic : public Component {
 
   // The rectangle the graphic fills: its object's; null when it has none.
   LayoutRect* GetLayoutRect() const;
+
+  // Adds what the graphic shows to `list`: `corners` are its rectangle in
+  // screen pixels (bottom-left, bottom-right, top-right, top-left), `tint`
+  // its colour with the alpha of the groups above it (above 0). The
+  // interface system calls it for each visible graphic in drawing order. A
+  // bare graphic draws nothing; it can still take the pointer.
+  virtual void Draw(DrawList& list, const std::array<glm::vec3, 4>& corners, const Color& tint) const;
 
   void Describe(FieldVisitor& visitor) override;
 };

@@ -1,6 +1,9 @@
 #include "platform/ui/image.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/render/draw_list.h"
 
 namespace platform::ui {
 
@@ -23,6 +26,31 @@ glm::vec2 Image::PreferredSize() const {
   const Sprite* s = sprite.Get();
   if (!s || !(s->pixelsPerUnit > 0)) return {0, 0};
   return glm::vec2(s->rect.width, s->rect.height) * (REFERENCE_PIXELS_PER_UNIT / s->pixelsPerUnit);
+}
+
+void Image::Draw(DrawList& list, const std::array<glm::vec3, 4>& corners, const Color& tint) const {
+  Rect f = DrawnFraction();
+  if (f.size.x <= 0 || f.size.y <= 0) return;
+  glm::vec2 lo = f.min, hi = f.Max();
+  const auto& c = corners;
+  auto within = [&c](float u, float v) { return c[0] + (c[1] - c[0]) * u + (c[3] - c[0]) * v; };
+  DrawQuad quad;
+  quad.corners = {within(lo.x, lo.y), within(hi.x, lo.y), within(hi.x, hi.y), within(lo.x, hi.y)};
+  glm::vec2 uvLo(0, 1), uvHi(1, 0);
+  const Sprite* s = sprite.Get();
+  if (s && s->picture && !s->picture->Empty()) {
+    quad.picture = s->picture;
+    float w = static_cast<float>(s->picture->width), h = static_cast<float>(s->picture->height);
+    float s0 = s->rect.x / w, s1 = (s->rect.x + s->rect.width) / w;
+    float tBottom = (h - s->rect.y) / h, tTop = (h - s->rect.y - s->rect.height) / h;
+    // The same share of the sprite as of the rectangle.
+    uvLo = {s0 + (s1 - s0) * lo.x, tBottom + (tTop - tBottom) * lo.y};
+    uvHi = {s0 + (s1 - s0) * hi.x, tBottom + (tTop - tBottom) * hi.y};
+  }
+  quad.uvs = {glm::vec2(uvLo.x, uvLo.y), glm::vec2(uvHi.x, uvLo.y), glm::vec2(uvHi.x, uvHi.y),
+              glm::vec2(uvLo.x, uvHi.y)};
+  quad.color = tint;
+  list.AddQuad(std::move(quad));
 }
 
 void Image::Describe(FieldVisitor& visitor) {

@@ -41,6 +41,9 @@ class Image : public Graphic, public PreferredSizeSource {
   // The sprite's size in canvas units; (0, 0) without a sprite.
   glm::vec2 PreferredSize() const override;
 
+  // One quad of the drawn fraction, nothing when that is empty.
+  void Draw(DrawList& list, const std::array<glm::vec3, 4>& corners, const Color& tint) const override;
+
   void Describe(FieldVisitor& visitor) override;
 
  private:

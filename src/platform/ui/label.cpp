@@ -2,15 +2,27 @@
 
 #include <algorithm>
 
+#include "platform/render/draw_list.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/layout_rect.h"
+
 namespace platform::ui {
 namespace {
 
-Label::Measurer& InstalledMeasurer() {
-  static Label::Measurer measurer;
-  return measurer;
+TextMetrics*& InstalledMetrics() {
+  static TextMetrics* metrics = nullptr;
+  return metrics;
 }
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Horizontal and vertical place of text in its rectangle, 0..1 from the bottom-left.
+glm::vec2 AlignmentFractions(TextAlignment alignment) {
+  int a = static_cast<int>(alignment);
+  float x = static_cast<float>(a % 3) * 0.5f;
+  float y = 1.0f - static_cast<float>(a / 3) * 0.5f;
+  return {x, y};
+}
 
 }  // namespace
 
@@ -27,11 +39,51 @@ std::vector<TextRun> Label::Runs() const {
 std::string Label::PlainText() const { return richText ? StripRichText(text) : text; }
 
 glm::vec2 Label::PreferredSize() const {
-  const Measurer& measurer = InstalledMeasurer();
-  return measurer ? measurer(*this) : ApproximateSize(*this);
+  TextMetrics* metrics = InstalledMetrics();
+  if (!metrics || !metrics->CanMeasure()) return ApproximateSize(*this);
+  float scale = CanvasScale();
+  return metrics->Measure(DrawnRuns(), scale) / scale;
 }
 
-void Label::SetMeasurer(Measurer measurer) { InstalledMeasurer() = std::move(measurer); }
+float Label::CanvasScale() const {
+  LayoutRect* rect = GetLayoutRect();
+  Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+  return scale > 0 ? scale : 1.0f;
+}
+
+const std::vector<TextRun>& Label::DrawnRuns() const {
+  ParsedRuns& d = drawn_;
+  // Not the alpha: a fade does not set the text again.
+  glm::vec3 rgb(color.r, color.g, color.b);
+  if (d.valid && d.text == text && d.rgb == rgb && d.fontSize == fontSize && d.richText == richText) return d.runs;
+  d.valid = true;
+  d.text = text;
+  d.rgb = rgb;
+  d.fontSize = fontSize;
+  d.richText = richText;
+  d.runs = Runs();
+  for (TextRun& run : d.runs) {
+    if (run.color == color) run.color.a = 1;
+  }
+  return d.runs;
+}
+
+void Label::Draw(DrawList& list, const std::array<glm::vec3, 4>& corners, const Color& tint) const {
+  const LayoutRect* rect = GetLayoutRect();
+  DrawText drawn;
+  drawn.id = reinterpret_cast<std::uintptr_t>(this);
+  drawn.scale = CanvasScale();
+  drawn.align = AlignmentFractions(alignment);
+  drawn.outlineColor = outlineColor;
+  drawn.outlineWidth = outlineWidth;
+  drawn.corners = corners;
+  drawn.size = rect ? rect->Size() : glm::vec2(0);
+  drawn.alpha = tint.a;
+  list.AddText(drawn, DrawnRuns());
+}
+
+void Label::SetTextMetrics(TextMetrics* metrics) { InstalledMetrics() = metrics; }
 
 glm::vec2 Label::ApproximateSize(const Label& label) {
   // Lines are as wide as the sum of their characters' advances at each
@@ -48,7 +100,7 @@ glm::vec2 Label::ApproximateSize(const Label& label) {
     lineSize = 0;
     lineHasText = false;
   };
-  std::vector<TextRun> runs = label.Runs();
+  const std::vector<TextRun>& runs = label.DrawnRuns();
   if (runs.empty()) return {0, 0};
   for (const TextRun& run : runs) {
     for (char c : run.text) {

@@ -2,10 +2,10 @@
 // optional rich-text tags (rich_text.h), a colour, an alpha and an outline.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/render/text_run.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rich_text.h"
 
@@ -26,10 +26,8 @@ extern const EnumNames TEXT_ALIGNMENT_NAMES;
 
 class Label : public Graphic, public PreferredSizeSource {
  public:
-  // Measures a label's text in canvas units. The renderer installs one with
-  // real font metrics; until then an approximation is used.
-  using Measurer = std::function<glm::vec2(const Label&)>;
-  // The approximation: every character advances this many font sizes,
+  // Without text metrics (or while they cannot measure) labels measure with
+  // an approximation: every character advances this many font sizes,
   // every line is LINE_HEIGHT font sizes high.
   static constexpr float APPROXIMATE_ADVANCE = 0.55f;
   static constexpr float LINE_HEIGHT = 1.2f;
@@ -47,14 +45,39 @@ class Label : public Graphic, public PreferredSizeSource {
   // What is shown, without tags.
   std::string PlainText() const;
 
-  // The measured size of the text (through the installed measurer).
+  // The measured size of the text in canvas units: with the installed
+  // metrics at the label's canvas scale, so a fitter matches what is drawn.
   glm::vec2 PreferredSize() const override;
+  // Screen pixels per canvas unit: its canvas's scale factor, 1 outside a canvas.
+  float CanvasScale() const;
 
-  // Installs the measurer for every label; an empty one brings back the approximation.
-  static void SetMeasurer(Measurer measurer);
+  // The text, its place in the rectangle and its outline, for the back end to
+  // set and lay; nothing without text.
+  void Draw(DrawList& list, const std::array<glm::vec3, 4>& corners, const Color& tint) const override;
+
+  // The metrics every label measures with from now on (the window installs
+  // its text renderer's); null brings back the approximation. Not owned.
+  static void SetTextMetrics(TextMetrics* metrics);
   static glm::vec2 ApproximateSize(const Label& label);
 
   void Describe(FieldVisitor& visitor) override;
+
+ private:
+  // Runs() with the label's own colour at full alpha, as drawn (alpha fades
+  // the whole text instead), parsed again only when the text, the colour's
+  // red, green or blue, the size or richText change: a label is drawn and
+  // measured every frame and rarely changes.
+  const std::vector<TextRun>& DrawnRuns() const;
+
+  struct ParsedRuns {
+    bool valid = false;
+    std::string text;
+    glm::vec3 rgb{0};
+    float fontSize = 0;
+    bool richText = true;
+    std::vector<TextRun> runs;
+  };
+  mutable ParsedRuns drawn_;
 };
 
 }  // namespace platform::ui

@@ -1,32 +1,11 @@
-// An axis-aligned rectangle: the corner with the smallest coordinates and a size.
+// The interface's rectangles are the plain rectangle of the draw data, so
+// what the layout works out goes into a draw list as it is.
 #pragma once
 
-#include <glm/vec2.hpp>
+#include "platform/render/rect.h"
 
 namespace platform::ui {
 
-struct Rect {
-  glm::vec2 min{0, 0};
-  glm::vec2 size{0, 0};
-
-  Rect() = default;
-  Rect(glm::vec2 minCorner, glm::vec2 extent) : min(minCorner), size(extent) {}
-  static Rect FromCorners(glm::vec2 a, glm::vec2 b) {
-    glm::vec2 lo{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
-    glm::vec2 hi{a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y};
-    return {lo, hi - lo};
-  }
-
-  glm::vec2 Max() const { return min + size; }
-  glm::vec2 Center() const { return min + size * 0.5f; }
-  float Width() const { return size.x; }
-  float Height() const { return size.y; }
-  // Edges included.
-  bool Contains(glm::vec2 p) const {
-    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
-  }
-
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+using Rect = platform::Rect;
 
 }  // namespace platform::ui

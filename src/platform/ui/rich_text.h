@@ -13,18 +13,13 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/render/text_run.h"
 
 namespace platform::ui {
 
-struct TextRun {
-  std::string text;  // UTF-8, may hold line breaks
-  Color color;
-  float size = 0;  // canvas units
-  bool bold = false;
-  bool italic = false;
-
-  friend bool operator==(const TextRun&, const TextRun&) = default;
-};
+// Parsing is the interface's business; the runs it makes are plain draw
+// data that a text back end sets as they are.
+using TextRun = platform::TextRun;
 
 // The text cut into runs of one style each, in order; neighbouring runs
 // differ in style. Empty text gives no runs.

@@ -1,38 +1,55 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/input/input.h"
+#include "platform/render/draw_list.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/group.h"
 #include "platform/ui/layout_rect.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/rect_clip.h"
 
 namespace platform::ui {
 namespace {
 
+// What the objects above a graphic do to it.
+struct Inherited {
+  float alpha = 1;
+  bool blocks = true;
+  bool clipped = false;
+  Rect clip;  // screen pixels, when clipped
+};
+
 // Visits the enabled graphics under `object` in drawing order, with the
-// alpha and the pointer switch of the groups above each.
+// alpha, the pointer switch and the cut of the objects above each.
 template <class F>
-void WalkGraphics(UiSystem& ui, SceneObject& object, float alpha, bool blocks, F& visit) {
+void WalkGraphics(UiSystem& ui, SceneObject& object, Inherited above, F& visit) {
   if (!object.ActiveInHierarchy()) return;
   const UiSystem::Parts& parts = ui.PartsOf(object);
   for (Group* group : parts.groups) {
     if (!group->IsActiveAndEnabled()) continue;
-    alpha *= group->alpha;
-    blocks = blocks && group->blocksPointer;
+    above.alpha *= group->alpha;
+    above.blocks = above.blocks && group->blocksPointer;
+  }
+  for (RectClip* clip : parts.clips) {
+    if (!clip->IsActiveAndEnabled() || !parts.rect) continue;
+    Rect box = parts.rect->ScreenRect();
+    above.clip = above.clipped ? Rect::Intersection(above.clip, box) : box;
+    above.clipped = true;
   }
   for (Graphic* graphic : parts.graphics) {
-    if (graphic->Enabled()) visit(*graphic, alpha, blocks);
+    if (graphic->Enabled()) visit(*graphic, above);
   }
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) WalkGraphics(ui, object.Child(i), alpha, blocks, visit);
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) WalkGraphics(ui, object.Child(i), above, visit);
 }
 
 template <class F>
 void WalkAllGraphics(F visit) {
   UiSystem& ui = UiSystem::Get();
-  for (Canvas* canvas : Canvas::RootCanvases()) WalkGraphics(ui, canvas->Owner(), 1.0f, true, visit);
+  for (Canvas* canvas : Canvas::RootCanvases()) WalkGraphics(ui, canvas->Owner(), Inherited{}, visit);
 }
 
 void LayoutObject(UiSystem& ui, SceneObject& object) {
@@ -116,6 +133,7 @@ const UiSystem::Parts& UiSystem::PartsOf(SceneObject& object) {
     if (auto* rect = dynamic_cast<LayoutRect*>(component); rect && !parts.rect) parts.rect = rect;
     if (auto* group = dynamic_cast<Group*>(component)) parts.groups.push_back(group);
     if (auto* graphic = dynamic_cast<Graphic*>(component)) parts.graphics.push_back(graphic);
+    if (auto* clip = dynamic_cast<RectClip*>(component)) parts.clips.push_back(clip);
   }
   return parts;
 }
@@ -124,9 +142,9 @@ void UiSystem::OnDestroying(Object& object) { parts_.erase(&object); }
 
 std::vector<Graphic*> UiSystem::RaycastAll(glm::vec2 screen) {
   std::vector<Graphic*> hits;
-  auto visit = [&](Graphic& graphic, float alpha, bool blocks) {
-    (void)alpha;
-    if (!graphic.raycastTarget || !blocks) return;
+  auto visit = [&](Graphic& graphic, const Inherited& above) {
+    if (!graphic.raycastTarget || !above.blocks) return;
+    if (above.clipped && !above.clip.Contains(screen)) return;
     LayoutRect* rect = graphic.GetLayoutRect();
     if (rect && rect->ContainsScreenPoint(screen)) hits.push_back(&graphic);
   };
@@ -140,18 +158,23 @@ Graphic* UiSystem::Raycast(glm::vec2 screen) {
   return hits.empty() ? nullptr : hits.front();
 }
 
-std::vector<DrawItem> UiSystem::DrawList() {
-  std::vector<DrawItem> items;
-  auto visit = [&](Graphic& graphic, float alpha, bool blocks) {
-    (void)blocks;
+void UiSystem::FillDrawList(DrawList& list) {
+  list.Clear();
+  if (Canvas::RootCanvases().empty()) return;
+  // Sliders and fitters changed during the frame are placed before drawing,
+  // whichever of this and the system's Render phase runs first.
+  UpdateLayout();
+  auto visit = [&](Graphic& graphic, const Inherited& above) {
     LayoutRect* rect = graphic.GetLayoutRect();
     if (!rect) return;
-    Color color = graphic.color;
-    color.a *= alpha;
-    items.push_back({&graphic, rect->WorldCorners(), color});
+    const std::array<glm::vec3, 4> c = rect->WorldCorners();  // bottom-left, top-left, top-right, bottom-right
+    Color tint = graphic.color;
+    tint.a *= above.alpha;
+    if (tint.a <= 0) return;
+    list.SetClip(above.clipped ? &above.clip : nullptr);
+    graphic.Draw(list, {c[0], c[3], c[2], c[1]}, tint);
   };
   WalkAllGraphics(visit);
-  return items;
 }
 
 void UiSystem::RoutePointers() {

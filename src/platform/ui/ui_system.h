@@ -1,12 +1,13 @@
 // The user-interface system of a world: the layout pass, hit-testing and the
-// routing of pointer presses, and the list of what to draw.
+// routing of pointer presses, and the draw list of what the interface shows.
 //
 // Drawing order is the depth-first order of each root canvas's hierarchy
 // (an object's graphics in component order, then its children in order),
 // canvases by sort order. Later is on top, and the topmost raycast target
 // under the pointer takes it. Inactive objects, disabled graphics, graphics
-// that are not raycast targets, graphics without a rectangle and everything
-// under a group that does not block the pointer take no presses.
+// that are not raycast targets, graphics without a rectangle, everything
+// under a group that does not block the pointer and whatever a RectClip
+// cuts away take no presses.
 //
 // In the frame's Input phase the system lays out every canvas, then routes
 // the frame's touches (and the mouse, when it is not acting as a finger):
@@ -15,30 +16,23 @@
 // rendering.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/color.h"
 #include "platform/scene/world.h"
+
+namespace platform {
+class DrawList;
+}
 
 namespace platform::ui {
 
 class Graphic;
 class Group;
 class LayoutRect;
-
-struct DrawItem {
-  const Graphic* graphic = nullptr;
-  // The graphic's whole rectangle in screen pixels: bottom-left, top-left,
-  // top-right, bottom-right (an image draws its DrawnFraction of it).
-  std::array<glm::vec3, 4> corners;
-  // The graphic's colour with the alpha of the groups above it.
-  Color color;
-};
+class RectClip;
 
 class UiSystem final : public FrameSystem {
  public:
@@ -60,6 +54,7 @@ class UiSystem final : public FrameSystem {
     LayoutRect* rect = nullptr;
     std::vector<Group*> groups;
     std::vector<Graphic*> graphics;
+    std::vector<RectClip*> clips;
   };
   const Parts& PartsOf(SceneObject& object);
 
@@ -70,8 +65,10 @@ class UiSystem final : public FrameSystem {
   static Graphic* Raycast(glm::vec2 screen);
   // Every raycast target under the point, topmost first.
   static std::vector<Graphic*> RaycastAll(glm::vec2 screen);
-  // The visible graphics in drawing order (alpha 0 included).
-  static std::vector<DrawItem> DrawList();
+  // Lays out every canvas, then refills `list` with what the visible
+  // graphics show, in drawing order; graphics faded to alpha 0 add nothing.
+  // Without a root canvas the list is left empty and no system is made.
+  static void FillDrawList(DrawList& list);
 
  private:
   struct Press {

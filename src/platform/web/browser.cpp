@@ -44,6 +44,13 @@ EM_JS(void, JsStorageRemove, (const char* key), {
   try { window.localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
 });
 
+EM_JS(void, JsVibrate, (const int* pattern, int count), {
+  if (!navigator.vibrate) return;
+  var list = [];
+  for (var i = 0; i < count; ++i) list.push(HEAP32[(pattern >> 2) + i]);
+  try { navigator.vibrate(list); } catch (e) {}
+});
+
 EM_JS(void, JsNotifyPage, (const char* event, const char* text), {
   if (Module.logjamEvent) Module.logjamEvent(UTF8ToString(event), UTF8ToString(text));
 });
@@ -117,6 +124,10 @@ bool StorageSet(const std::string& key, const std::string& text) {
 
 void StorageRemove(const std::string& key) { JsStorageRemove(key.c_str()); }
 
+void Vibrate(const std::vector<int>& pattern) {
+  if (!pattern.empty()) JsVibrate(pattern.data(), static_cast<int>(pattern.size()));
+}
+
 void NotifyPage(const std::string& event, const std::string& text) { JsNotifyPage(event.c_str(), text.c_str()); }
 
 #else
@@ -128,6 +139,7 @@ void OnVisibilityChange(std::function<void(bool)>) {}
 bool StorageGet(const std::string&, std::string&) { return false; }
 bool StorageSet(const std::string&, const std::string&) { return false; }
 void StorageRemove(const std::string&) {}
+void Vibrate(const std::vector<int>&) {}
 void NotifyPage(const std::string&, const std::string&) {}
 
 #endif

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::web {
 
@@ -29,6 +30,10 @@ bool StorageGet(const std::string& key, std::string& text);
 // False when the browser refused (storage full or switched off).
 bool StorageSet(const std::string& key, const std::string& text);
 void StorageRemove(const std::string& key);
+
+// Runs the phone's vibration motor: milliseconds on, off, on, ... A phone
+// without a motor, or a browser that refuses, stays still.
+void Vibrate(const std::vector<int>& pattern);
 
 // Hands the page's script an event by name, with text (a summary line, "exit"
 // with the exit code...). The page decides what to do with it.

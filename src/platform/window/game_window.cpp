@@ -21,6 +21,8 @@
 #include "platform/input/device_input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/log.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -52,6 +54,7 @@ struct GameWindowImpl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   gl::GlRenderer renderer;
+  DrawList interface;  // refilled every drawn frame
   AdOverlay ad;
   World* world = nullptr;
   bool open = false;
@@ -221,7 +224,7 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error) {
   w.UpdateScreen();
   w.UpdateDpi();
   if (!w.renderer.Init(settings.renderer, error)) return fail("cannot start the renderer: " + error);
-  gl::InstallLabelMeasurer(&w.renderer.Text());
+  ui::Label::SetTextMetrics(&w.renderer.Text());
   AdOverlay* ad = &w.ad;
   InterstitialAd::SetPresenter(
       [ad](const InterstitialAd& shown) { ad->Show(shown.AdUnitId(), InterstitialAd::Settings().showSeconds); });
@@ -241,7 +244,7 @@ void GameWindow::Close() {
   Detach();
   if (w.open) {
     InterstitialAd::SetPresenter(nullptr);
-    gl::InstallLabelMeasurer(nullptr);
+    ui::Label::SetTextMetrics(nullptr);
     Screen::SetSize(w.savedScreen.x, w.savedScreen.y);
     Screen::SetDpi(w.savedDpi);
   }
@@ -334,7 +337,8 @@ void GameWindow::Render(World& world) {
   w.rendered = true;
   w.UpdateScreen();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  w.renderer.Render(Screen::Width(), Screen::Height(), &w.ad);
+  ui::UiSystem::FillDrawList(w.interface);
+  w.renderer.Render(Screen::Width(), Screen::Height(), &w.interface, &w.ad);
   w.renderedSinceSwap = true;
 }
 

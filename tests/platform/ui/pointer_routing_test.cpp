@@ -95,7 +95,7 @@ TEST_F(PointerRoutingTest, GraphicsAndGroupsChangedAfterAPassCountFromTheNext) {
 
   Image& later = rect.Owner().AddComponent<Image>();
   EXPECT_EQ(UiSystem::Raycast(Px({650, 650})), &later);
-  ASSERT_EQ(UiSystem::DrawList().size(), 2u);
+  ASSERT_EQ(Drawn().Commands().size(), 2u);
 
   Group& group = rect.Owner().AddComponent<Group>();
   group.blocksPointer = false;
@@ -104,7 +104,7 @@ TEST_F(PointerRoutingTest, GraphicsAndGroupsChangedAfterAPassCountFromTheNext) {
   world.DestroyImmediate(later);
   world.DestroyImmediate(group);
   EXPECT_EQ(UiSystem::Raycast(Px({650, 650})), &under);
-  EXPECT_EQ(UiSystem::DrawList().size(), 1u);
+  EXPECT_EQ(Drawn().Commands().size(), 1u);
 }
 
 TEST_F(PointerRoutingTest, WhatCannotTakeThePressLetsItThrough) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/device/screen.h"
+#include "platform/render/draw_list.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/elements.h"
@@ -44,6 +45,12 @@ class UiTest : public ::testing::Test {
   ~UiTest() override { Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
 
   SceneObject& CanvasObject() { return canvas.Owner(); }
+  // What the interface draws now.
+  static DrawList Drawn() {
+    DrawList list;
+    UiSystem::FillDrawList(list);
+    return list;
+  }
 
   World world;
   Canvas& canvas = CreateCanvas(world.ActiveScene());

@@ -128,12 +128,25 @@ TEST_F(WidgetsTest, ContentSizeFitterSizesTheRectangleToItsLabel) {
   world.Frame(1.0f / 60);
   EXPECT_TRUE(Vec2Near(rect.Size(), {4 * 22, 0}));
 
-  // Real font metrics replace the approximation.
-  Label::SetMeasurer([](const Label& l) { return glm::vec2(l.PlainText().size() * 10.0f, 30); });
+  // Real font metrics replace the approximation, in pixels at the canvas's
+  // scale (0.5 here); metrics without a font leave the approximation.
+  struct TenPixelLetters final : TextMetrics {
+    bool canMeasure = true;
+    bool CanMeasure() const override { return canMeasure; }
+    glm::vec2 Measure(const std::vector<TextRun>& runs, float scale) override {
+      std::size_t letters = 0;
+      for (const TextRun& run : runs) letters += run.text.size();
+      return glm::vec2(static_cast<float>(letters) * 10, 30) * scale;
+    }
+  } metrics;
+  Label::SetTextMetrics(&metrics);
   fitter.verticalFit = FitMode::PreferredSize;
   world.Frame(1.0f / 60);
-  Label::SetMeasurer({});
   EXPECT_TRUE(Vec2Near(rect.Size(), {40, 30}));
+  metrics.canMeasure = false;
+  world.Frame(1.0f / 60);
+  Label::SetTextMetrics(nullptr);
+  EXPECT_TRUE(Vec2Near(rect.Size(), {4 * 22, 1.2f * 40}));
 }
 
 // Clamps the fitted size between limits, the way a derived fitter does it:
@@ -179,28 +192,34 @@ TEST_F(WidgetsTest, ADerivedFitterHasTheLastWordOnEachChange) {
 
 TEST_F(WidgetsTest, DrawListIsDepthFirstWithGroupAlpha) {
   LayoutRect& back = CreateStretchedElement(CanvasObject(), "Back");
-  Image& backImage = back.Owner().AddComponent<Image>();
+  back.Owner().AddComponent<Image>().color = {1, 0, 0, 1};
   LayoutRect& panel = CreateElement(CanvasObject(), "Panel");
   Group& group = panel.Owner().AddComponent<Group>();
   group.alpha = 0.5f;
   Label& title = CreateElement(panel.Owner(), "Title").Owner().AddComponent<Label>();
+  title.text = "Title";
   title.color.a = 0.8f;
-  Image& icon = panel.Owner().AddComponent<Image>();
+  panel.Owner().AddComponent<Image>().color = {0, 1, 0, 1};
   LayoutRect& hidden = CreateElement(CanvasObject(), "Hidden");
   hidden.Owner().AddComponent<Image>();
   hidden.Owner().SetActive(false);
   Image& disabled = CreateElement(CanvasObject(), "Disabled").Owner().AddComponent<Image>();
   disabled.SetEnabled(false);
+  CreateElement(CanvasObject(), "Faded").Owner().AddComponent<Image>().color.a = 0;
 
-  std::vector<DrawItem> items = UiSystem::DrawList();
-  ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0].graphic, &backImage);
-  EXPECT_EQ(items[1].graphic, &icon) << "an object's own graphics come before its children";
-  EXPECT_EQ(items[2].graphic, &title);
-  EXPECT_FLOAT_EQ(items[0].color.a, 1.0f);
-  EXPECT_FLOAT_EQ(items[1].color.a, 0.5f);
-  EXPECT_FLOAT_EQ(items[2].color.a, 0.4f);
-  EXPECT_TRUE(Vec2Near({items[0].corners[2].x, items[0].corners[2].y}, {540, 960}));
+  DrawList list = Drawn();
+  const auto& commands = list.Commands();
+  ASSERT_EQ(commands.size(), 3u);
+  ASSERT_EQ(commands[0].kind, DrawKind::Quad);
+  ASSERT_EQ(commands[1].kind, DrawKind::Quad) << "an object's own graphics come before its children";
+  ASSERT_EQ(commands[2].kind, DrawKind::Text);
+  const DrawQuad& backQuad = list.Quads()[commands[0].index];
+  const DrawQuad& iconQuad = list.Quads()[commands[1].index];
+  EXPECT_EQ(backQuad.color, Color(1, 0, 0, 1));
+  EXPECT_EQ(iconQuad.color, Color(0, 1, 0, 0.5f));
+  EXPECT_FLOAT_EQ(list.Texts()[commands[2].index].alpha, 0.4f);
+  EXPECT_EQ(list.Texts()[commands[2].index].id, reinterpret_cast<std::uintptr_t>(&title));
+  EXPECT_TRUE(Vec2Near({backQuad.corners[2].x, backQuad.corners[2].y}, {540, 960}));
 }
 
 }  // namespace

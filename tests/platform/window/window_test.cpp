@@ -32,6 +32,7 @@
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_clip.h"
 #include "platform/window/game_window.h"
 
 // SDL's D-Bus connection keeps a buffer that the leak checker of the
@@ -415,6 +416,53 @@ TEST_F(GameWindowTest, AShownInterstitialCoversTheGameUntilItsCloseControlIsPres
   EXPECT_TRUE(Orange(after.GetPixel(boxTop.x, boxTop.y)));
   window.Detach();
   InterstitialAd::Configure(saved);
+}
+
+// A clip cuts the images and text under it to its rectangle on the screen;
+// what comes after it is drawn whole.
+TEST_F(GameWindowTest, AClipCutsTheInterfaceUnderItToItsRectangle) {
+  // No camera: the frame is cleared to black. Canvas units are half a pixel.
+  ui::Canvas& canvas = ui::CreateCanvas(world.ActiveScene());
+  ui::LayoutRect& frameRect = ui::CreateElement(canvas.Owner(), "Frame");
+  frameRect.SetSizeDelta({200, 200});  // pixels 220..320 across, 430..530 up
+  frameRect.Owner().AddComponent<ui::RectClip>();
+  ui::LayoutRect& wide = ui::CreateElement(frameRect.Owner(), "Wide");
+  wide.SetSizeDelta({600, 600});
+  wide.Owner().AddComponent<ui::Image>().color = {1, 0, 0, 1};
+  auto& letters = ui::CreateElement(frameRect.Owner(), "Letters").Owner().AddComponent<ui::Label>();
+  letters.GetLayoutRect()->SetSizeDelta({1000, 300});
+  letters.text = "WWWWWW";
+  letters.fontSize = 160;
+  letters.color = {0, 1, 0, 1};
+  ui::LayoutRect& after = ui::CreateElement(canvas.Owner(), "After");
+  after.SetSizeDelta({600, 100});
+  after.SetAnchoredPosition({0, -400});  // pixels 120..420 across, 255..305 up
+  after.Owner().AddComponent<ui::Image>().color = {0, 0, 1, 1};
+
+  window.Attach(world);
+  window.PumpEvents();
+  world.Frame(1.0f / 60);
+  Picture shot = window.ReadPixels();
+  window.SwapAndPace();
+  window.Detach();
+
+  auto red = [](const Color& c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; };
+  auto green = [](const Color& c) { return c.g > 0.5f && c.r < 0.5f && c.b < 0.1f; };
+  auto blue = [](const Color& c) { return c.b > 0.9f && c.r < 0.1f && c.g < 0.1f; };
+  auto lit = [](const Color& c) { return c.r > 0.05f || c.g > 0.05f || c.b > 0.05f; };
+  // Picture rows run from the top: the frame is rows 430..530 of 960 too.
+  Region inside{220, 430, 320, 530};
+  int area = 100 * 100;
+  EXPECT_EQ(Count(shot, inside, lit), area);
+  EXPECT_GT(Count(shot, inside, red), 1000);
+  EXPECT_GT(Count(shot, inside, green), 500) << "the letters are drawn inside";
+  // Around the frame, where the wide image and the letters would reach uncut.
+  for (const Region& outside : {Region{100, 380, 218, 580}, Region{322, 380, 440, 580}, Region{220, 380, 320, 428},
+                                Region{220, 532, 320, 580}}) {
+    EXPECT_EQ(Count(shot, outside, lit), 0) << outside.x0 << ", " << outside.y0;
+  }
+  Region afterRegion{122, 657, 418, 703};
+  EXPECT_EQ(Count(shot, afterRegion, blue), (418 - 122) * (703 - 657)) << "not cut";
 }
 
 // A box (lit per vertex, its faces being flat) and a sphere (lit per pixel)

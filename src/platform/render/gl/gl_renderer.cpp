@@ -118,14 +118,14 @@ TextRenderer& GlRenderer::Text() { return impl_->text; }
 
 const FrameStats& GlRenderer::Stats() const { return impl_->stats; }
 
-void GlRenderer::Render(int width, int height, ScreenOverlay* overlay) {
+void GlRenderer::Render(int width, int height, const DrawList* interface, ScreenOverlay* overlay) {
   if (!impl_->ready) return;
   GlRendererImpl& r = *impl_;
   ++r.frame;
   r.stats = FrameStats{};
   glViewport(0, 0, width, height);
   r.RenderWorld(width, height);
-  r.RenderInterface(width, height, overlay);
+  r.RenderInterface(width, height, interface, overlay);
   r.textures.EndFrame();
   r.Prune();
 }
@@ -490,10 +490,10 @@ void GlRendererImpl::Prune() {
   for (auto it = puppets.begin(); it != puppets.end();) {
     it = frame - it->second.lastFrame > 2 ? puppets.erase(it) : std::next(it);
   }
-  for (auto it = labels.begin(); it != labels.end();) {
+  for (auto it = textTextures.begin(); it != textTextures.end();) {
     if (frame - it->second.lastFrame > 2) {
       glDeleteTextures(1, &it->second.texture);
-      it = labels.erase(it);
+      it = textTextures.erase(it);
     } else {
       ++it;
     }

@@ -1,12 +1,13 @@
 // The OpenGL 3.3 renderer: draws the current world's rendering-data
 // components (cameras, lights, fog, materials, mesh, character, sprite,
-// trail and particle renderers) and its user interface, then any screen
-// overlay, into the bound framebuffer.
+// trail and particle renderers), then a draw list over it (the user
+// interface: quads, text and clip rectangles, see draw_list.h), then any
+// screen overlay, into the bound framebuffer.
 //
 // Drawing order: opaque meshes and characters (roughly near to far, see
 // MeshBatch::Draw); the blob shadows under characters; sprites (by draw
 // order, then far to near); see-through meshes (far to near); trails and
-// particles; debug lines; every root canvas (by sort order); the overlay.
+// particles; debug lines; the draw list in its order; the overlay.
 // Everything in one kind of mesh is one instanced draw, and all quads of a
 // pass one upload.
 //
@@ -31,8 +32,9 @@
 #include <string_view>
 
 #include "platform/color.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/gl/text_renderer.h"
-#include "platform/ui/rect.h"
+#include "platform/render/rect.h"
 
 namespace platform::gl {
 
@@ -45,15 +47,15 @@ struct RendererSettings {
 struct FrameStats {
   int meshInstances = 0;  // body parts included
   int characters = 0;
-  int quads = 0;  // world and interface
-  int labels = 0;
+  int quads = 0;   // world and interface
+  int labels = 0;  // blocks of draw-list text
 };
 
 // Draws over everything in screen pixels (bottom-left origin).
 class OverlayPainter {
  public:
   virtual ~OverlayPainter() = default;
-  virtual void FillRect(const ui::Rect& rect, const Color& color) = 0;
+  virtual void FillRect(const Rect& rect, const Color& color) = 0;
   virtual void FillDisc(glm::vec2 centre, float radius, const Color& color) = 0;
   // One line of text in `pixels`-high type, centred on `centre`.
   virtual void Text(std::string_view text, glm::vec2 centre, float pixels, const Color& color) = 0;
@@ -83,8 +85,9 @@ class GlRenderer {
   void Destroy();
   bool IsReady() const;
 
-  // Draws a frame of the current world, `width` x `height` pixels.
-  void Render(int width, int height, ScreenOverlay* overlay = nullptr);
+  // Draws a frame of the current world, `width` x `height` pixels, with
+  // `interface` (null: none) and the overlay over it.
+  void Render(int width, int height, const DrawList* interface = nullptr, ScreenOverlay* overlay = nullptr);
 
   TextRenderer& Text();
   const FrameStats& Stats() const;

@@ -2,6 +2,7 @@
 // its interface pass (gl_renderer_ui.cpp).
 #pragma once
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 #include <string>
@@ -22,11 +23,6 @@ class ParticleRenderer;
 class SkinnedMeshRenderer;
 class SpriteRenderer;
 class TrailRenderer;
-namespace ui {
-class Image;
-class Label;
-struct DrawItem;
-}  // namespace ui
 }  // namespace platform
 
 namespace platform::gl {
@@ -41,17 +37,14 @@ struct PuppetMemory {
   int lastFrame = 0;
 };
 
-// A label's text as last set into its texture; the texture is set again
-// only when one of these changes (not when the label only fades).
-struct LabelTexture {
-  std::string text;
-  float fontSize = 0;
-  bool richText = true;
-  glm::vec3 rgb{0};
-  Color outlineColor;
-  float outlineWidth = 0;
-  int alignment = 0;
+// A draw list's text as last set into its texture; the texture is set again
+// only when one of these changes (not when the text only fades).
+struct TextTexture {
+  std::vector<TextRun> runs;
   float scale = 0;
+  float align = 0;
+  Color outlineColor;
+  int outline = 0;  // pixels
   GLuint texture = 0;
   int width = 0, height = 0;  // pixels, margin included
   int margin = 0;             // pixels on every side
@@ -98,7 +91,7 @@ struct GlRendererImpl : OverlayPainter {
   std::vector<Shadow> shadows;
   std::vector<glm::vec3> trailPoints;
   std::unordered_map<const Animator*, PuppetMemory> puppets;
-  std::unordered_map<const ui::Label*, LabelTexture> labels;
+  std::unordered_map<std::uintptr_t, TextTexture> textTextures;  // by DrawText::id
   std::vector<OverlayText> overlayTexts;
   Picture scratch;
 
@@ -125,11 +118,12 @@ struct GlRendererImpl : OverlayPainter {
   void Prune();
 
   // gl_renderer_ui.cpp
-  void RenderInterface(int width, int height, ScreenOverlay* overlay);
-  void AddImage(const ui::Image& image, const ui::DrawItem& item);
-  void AddLabel(const ui::Label& label, const ui::DrawItem& item);
-  const LabelTexture* LabelTextureOf(const ui::Label& label);
-  void FillRect(const ui::Rect& rect, const Color& color) override;
+  void RenderInterface(int width, int height, const DrawList* interface, ScreenOverlay* overlay);
+  void AddDrawList(const DrawList& list);
+  void AddQuad(const DrawQuad& quad);
+  void AddText(const DrawText& drawn, const DrawList& list);
+  const TextTexture* TextTextureOf(const DrawText& drawn, const DrawList& list);
+  void FillRect(const Rect& rect, const Color& color) override;
   void FillDisc(glm::vec2 centre, float radius, const Color& color) override;
   void Text(std::string_view line, glm::vec2 centre, float pixels, const Color& color) override;
   void ReleaseInterface();

@@ -1,36 +1,26 @@
-// The interface pass of GlRenderer: every root canvas's images and labels
-// in drawing order, then the screen overlay.
+// The interface pass of GlRenderer: the draw list's quads and text in its
+// order, cut to its clip rectangles, then the screen overlay.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/gl/gl_renderer_impl.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/label.h"
-#include "platform/ui/layout_rect.h"
-#include "platform/ui/ui_system.h"
 
 namespace platform::gl {
 namespace {
 
-// Horizontal and vertical place of text in its rectangle, 0..1 from the bottom-left.
-glm::vec2 AlignmentFractions(ui::TextAlignment alignment) {
-  int a = static_cast<int>(alignment);
-  float x = static_cast<float>(a % 3) * 0.5f;
-  float y = 1.0f - static_cast<float>(a / 3) * 0.5f;
-  return {x, y};
-}
-
-// A point of a rectangle given as fractions from its bottom-left corner.
-glm::vec3 Within(const ui::DrawItem& item, float u, float v) {
-  const auto& c = item.corners;  // bottom-left, top-left, top-right, bottom-right
-  return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
+// The framebuffer pixels whose centres lie in `rect`.
+glm::ivec4 ScissorBox(const Rect& rect) {
+  glm::vec2 hi = rect.Max();
+  int x0 = static_cast<int>(std::floor(rect.min.x + 0.5f)), y0 = static_cast<int>(std::floor(rect.min.y + 0.5f));
+  int x1 = static_cast<int>(std::floor(hi.x + 0.5f)), y1 = static_cast<int>(std::floor(hi.y + 0.5f));
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
 }  // namespace
 
-void GlRendererImpl::RenderInterface(int width, int height, ScreenOverlay* overlay) {
+void GlRendererImpl::RenderInterface(int width, int height, const DrawList* interface, ScreenOverlay* overlay) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -39,19 +29,8 @@ void GlRendererImpl::RenderInterface(int width, int height, ScreenOverlay* overl
   FogState noFog;
 
   quads.Begin();
-  if (!ui::Canvas::RootCanvases().empty()) {
-    // Sliders and fitters changed during the frame are placed before drawing,
-    // whichever of this and the interface system runs first in the frame.
-    ui::UiSystem::UpdateLayout();
-    for (const ui::DrawItem& item : ui::UiSystem::DrawList()) {
-      if (item.color.a <= 0) continue;
-      if (const auto* image = dynamic_cast<const ui::Image*>(item.graphic)) {
-        AddImage(*image, item);
-      } else if (const auto* label = dynamic_cast<const ui::Label*>(item.graphic)) {
-        AddLabel(*label, item);
-      }
-    }
-  }
+  if (interface) AddDrawList(*interface);
+  quads.SetScissor(nullptr);
   if (overlay && overlay->Visible()) overlay->Paint(*this, {static_cast<float>(width), static_cast<float>(height)});
   stats.quads += quads.QuadCount();
   quads.Draw(screen, noFog);
@@ -66,56 +45,48 @@ void GlRendererImpl::RenderInterface(int width, int height, ScreenOverlay* overl
   }
 }
 
-void GlRendererImpl::AddImage(const ui::Image& image, const ui::DrawItem& item) {
-  ui::Rect f = image.DrawnFraction();
-  if (f.size.x <= 0 || f.size.y <= 0) return;
-  glm::vec2 lo = f.min, hi = f.Max();
-  const glm::vec3 corners[4] = {Within(item, lo.x, lo.y), Within(item, hi.x, lo.y), Within(item, hi.x, hi.y),
-                                Within(item, lo.x, hi.y)};
-  GLuint texture = textures.White();
-  glm::vec2 uvLo(0, 1), uvHi(1, 0);
-  const Sprite* sprite = image.sprite.Get();
-  if (sprite && sprite->picture && !sprite->picture->Empty()) {
-    texture = textures.Of(sprite->picture);
-    float w = static_cast<float>(sprite->picture->width), h = static_cast<float>(sprite->picture->height);
-    float s0 = sprite->rect.x / w, s1 = (sprite->rect.x + sprite->rect.width) / w;
-    float tBottom = (h - sprite->rect.y) / h, tTop = (h - sprite->rect.y - sprite->rect.height) / h;
-    // The same share of the sprite as of the rectangle.
-    uvLo = {s0 + (s1 - s0) * lo.x, tBottom + (tTop - tBottom) * lo.y};
-    uvHi = {s0 + (s1 - s0) * hi.x, tBottom + (tTop - tBottom) * hi.y};
+void GlRendererImpl::AddDrawList(const DrawList& list) {
+  int clip = -1;
+  for (const DrawCommand& command : list.Commands()) {
+    if (command.clip != clip) {
+      clip = command.clip;
+      glm::ivec4 box = clip >= 0 ? ScissorBox(list.Clips()[static_cast<std::size_t>(clip)]) : glm::ivec4(0);
+      quads.SetScissor(clip >= 0 ? &box : nullptr);
+    }
+    if (command.kind == DrawKind::Quad) {
+      AddQuad(list.Quads()[command.index]);
+    } else {
+      AddText(list.Texts()[command.index], list);
+    }
   }
-  const glm::vec2 uvs[4] = {{uvLo.x, uvLo.y}, {uvHi.x, uvLo.y}, {uvHi.x, uvHi.y}, {uvLo.x, uvHi.y}};
-  quads.Add(texture, corners, uvs, PackColor(item.color));
 }
 
-const LabelTexture* GlRendererImpl::LabelTextureOf(const ui::Label& label) {
-  float scale = LabelScale(label);
-  LabelTexture& entry = labels[&label];
-  entry.lastFrame = frame;
-  glm::vec3 rgb(label.color.r, label.color.g, label.color.b);
-  // A new entry has scale 0, which no label has.
-  bool same = entry.text == label.text && entry.fontSize == label.fontSize && entry.richText == label.richText &&
-              entry.rgb == rgb && entry.outlineColor == label.outlineColor &&
-              entry.outlineWidth == label.outlineWidth && entry.alignment == static_cast<int>(label.alignment) &&
-              entry.scale == scale;
-  if (same) return &entry;
-  entry.text = label.text;
-  entry.fontSize = label.fontSize;
-  entry.richText = label.richText;
-  entry.rgb = rgb;
-  entry.outlineColor = label.outlineColor;
-  entry.outlineWidth = label.outlineWidth;
-  entry.alignment = static_cast<int>(label.alignment);
-  entry.scale = scale;
+void GlRendererImpl::AddQuad(const DrawQuad& quad) {
+  const Picture* picture = quad.picture.get();
+  GLuint texture = picture && !picture->Empty() ? textures.Of(quad.picture) : textures.White();
+  const glm::vec3 corners[4] = {quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]};
+  const glm::vec2 uvs[4] = {quad.uvs[0], quad.uvs[1], quad.uvs[2], quad.uvs[3]};
+  quads.Add(texture, corners, uvs, PackColor(quad.color));
+}
 
-  // The label's own colour is set at full alpha; its alpha (and its
-  // groups') is applied when drawing, so a fade does not set the text again.
-  std::vector<ui::TextRun> runs = label.Runs();
-  for (ui::TextRun& run : runs) {
-    if (run.color == label.color) run.color.a = 1;
-  }
-  int outline = label.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(label.outlineWidth * scale))) : 0;
-  text.Rasterize(runs, scale, AlignmentFractions(label.alignment).x, label.outlineColor, outline, scratch);
+const TextTexture* GlRendererImpl::TextTextureOf(const DrawText& drawn, const DrawList& list) {
+  TextTexture& entry = textTextures[drawn.id];
+  entry.lastFrame = frame;
+  auto first = list.Runs().begin() + static_cast<std::ptrdiff_t>(drawn.firstRun);
+  auto last = first + static_cast<std::ptrdiff_t>(drawn.runCount);
+  int outline =
+      drawn.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(drawn.outlineWidth * drawn.scale))) : 0;
+  // A new entry has scale 0, which no text has.
+  bool same = entry.scale == drawn.scale && entry.align == drawn.align.x && entry.outlineColor == drawn.outlineColor &&
+              entry.outline == outline && std::equal(entry.runs.begin(), entry.runs.end(), first, last);
+  if (same) return &entry;
+  entry.runs.assign(first, last);
+  entry.scale = drawn.scale;
+  entry.align = drawn.align.x;
+  entry.outlineColor = drawn.outlineColor;
+  entry.outline = outline;
+
+  text.Rasterize(entry.runs, drawn.scale, drawn.align.x, drawn.outlineColor, outline, scratch);
   entry.margin = outline;
   entry.width = scratch.width;
   entry.height = scratch.height;
@@ -128,27 +99,25 @@ const LabelTexture* GlRendererImpl::LabelTextureOf(const ui::Label& label) {
   return &entry;
 }
 
-void GlRendererImpl::AddLabel(const ui::Label& label, const ui::DrawItem& item) {
-  const LabelTexture* t = LabelTextureOf(label);
+void GlRendererImpl::AddText(const DrawText& drawn, const DrawList& list) {
+  const TextTexture* t = TextTextureOf(drawn, list);
   if (!t->texture || t->width <= 0 || t->height <= 0) return;
   ++stats.labels;
-  const ui::LayoutRect* rect = label.GetLayoutRect();
-  glm::vec2 size = rect ? rect->Size() : glm::vec2(0);
+  glm::vec2 size = drawn.size;
   float scale = t->scale;
-  // Canvas units of the text and of its margin.
+  // Units of the text and of its margin.
   glm::vec2 quad(static_cast<float>(t->width) / scale, static_cast<float>(t->height) / scale);
   float margin = static_cast<float>(t->margin) / scale;
-  glm::vec2 align = AlignmentFractions(label.alignment);
   glm::vec2 textSize = quad - glm::vec2(2 * margin);
-  glm::vec2 low = (size - textSize) * align - glm::vec2(margin);
+  glm::vec2 low = (size - textSize) * drawn.align - glm::vec2(margin);
   glm::vec2 high = low + quad;
 
-  glm::vec3 origin, axisX, axisY;  // screen pixels per canvas unit along the rectangle
-  const auto& c = item.corners;
+  glm::vec3 origin, axisX, axisY;  // screen pixels per unit along the rectangle
+  const auto& c = drawn.corners;   // bottom-left, bottom-right, top-right, top-left
   if (size.x > 1e-4f && size.y > 1e-4f) {
     origin = c[0];
-    axisX = (c[3] - c[0]) / size.x;
-    axisY = (c[1] - c[0]) / size.y;
+    axisX = (c[1] - c[0]) / size.x;
+    axisY = (c[3] - c[0]) / size.y;
   } else {
     // A rectangle with no area still shows its text, around its centre.
     origin = (c[0] + c[2]) * 0.5f - glm::vec3(size * 0.5f * scale, 0);
@@ -165,10 +134,10 @@ void GlRendererImpl::AddLabel(const ui::Label& label, const ui::DrawItem& item) 
     for (glm::vec3& corner : corners) corner += snap;
   }
   const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-  quads.Add(t->texture, corners, uvs, PackColor({1, 1, 1, item.color.a}));
+  quads.Add(t->texture, corners, uvs, PackColor({1, 1, 1, drawn.alpha}));
 }
 
-void GlRendererImpl::FillRect(const ui::Rect& rect, const Color& color) {
+void GlRendererImpl::FillRect(const Rect& rect, const Color& color) {
   glm::vec2 lo = rect.min, hi = rect.Max();
   const glm::vec3 corners[4] = {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}};
   const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -196,8 +165,7 @@ void GlRendererImpl::Text(std::string_view line, glm::vec2 centre, float pixels,
     }
   }
   if (!found) {
-    std::vector<ui::TextRun> runs{
-        ui::TextRun{std::string(line), Color::White(), static_cast<float>(size), false, false}};
+    std::vector<TextRun> runs{TextRun{std::string(line), Color::White(), static_cast<float>(size), false, false}};
     text.Rasterize(runs, 1, 0.5f, Color::Black(), 0, scratch);
     if (scratch.Empty()) return;
     overlayTexts.push_back({std::string(line), size, TextureCache::Create(scratch), scratch.width, scratch.height, 0});
@@ -213,10 +181,10 @@ void GlRendererImpl::Text(std::string_view line, glm::vec2 centre, float pixels,
 }
 
 void GlRendererImpl::ReleaseInterface() {
-  for (auto& entry : labels) {
+  for (auto& entry : textTextures) {
     if (entry.second.texture) glDeleteTextures(1, &entry.second.texture);
   }
-  labels.clear();
+  textTextures.clear();
   for (OverlayText& t : overlayTexts) glDeleteTextures(1, &t.texture);
   overlayTexts.clear();
 }

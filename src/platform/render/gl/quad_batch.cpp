@@ -93,15 +93,22 @@ void QuadBatch::EnsureIndices(int quads) {
 void QuadBatch::Begin() {
   vertices_.clear();
   runs_.clear();
+  cut_ = false;
+}
+
+void QuadBatch::SetScissor(const glm::ivec4* box) {
+  cut_ = box != nullptr;
+  if (box) box_ = *box;
 }
 
 void QuadBatch::Add(GLuint texture, const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
                     const std::uint32_t (&colors)[4]) {
   int quad = QuadCount();
-  if (!runs_.empty() && runs_.back().texture == texture) {
+  if (!runs_.empty() && runs_.back().texture == texture && runs_.back().cut == cut_ &&
+      (!cut_ || runs_.back().box == box_)) {
     ++runs_.back().quadCount;
   } else {
-    runs_.push_back({texture, quad, 1});
+    runs_.push_back({texture, quad, 1, cut_, box_});
   }
   for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], colors[i]});
 }
@@ -132,11 +139,23 @@ void QuadBatch::Draw(const glm::mat4& viewProjection, const FogState& fog) {
   // A fresh store each pass: the driver need not wait for the last draw.
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  // Uncut passes never touch the scissor state.
+  bool cutting = false;
+  glm::ivec4 box(0);
   for (const Run& run : runs_) {
+    if (run.cut && (!cutting || run.box != box)) {
+      if (!cutting) glEnable(GL_SCISSOR_TEST);
+      glScissor(run.box.x, run.box.y, run.box.z, run.box.w);
+      box = run.box;
+    } else if (!run.cut && cutting) {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    cutting = run.cut;
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawElements(GL_TRIANGLES, run.quadCount * 6, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
   }
+  if (cutting) glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }
 

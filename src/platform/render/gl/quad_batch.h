@@ -1,6 +1,6 @@
 // Textured, tinted quads collected over a pass and drawn with one upload and
-// one draw per run of the same texture: sprites, particles, trails, blob
-// shadows and the user interface. The caller sets depth and blend state.
+// one draw per run of the same texture and scissor box: sprites, particles,
+// trails, blob shadows and the user interface. The caller sets depth and blend state.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,11 @@ class QuadBatch {
   bool Init(std::string& error);
   void Destroy();
 
-  // Starts collecting; the quads of the last pass are forgotten.
+  // Starts collecting, not cut; the quads of the last pass are forgotten.
   void Begin();
+  // Quads added from now on are cut to `box`: x, y, width, height in pixels
+  // of the framebuffer from its bottom-left corner. Null: not cut.
+  void SetScissor(const glm::ivec4* box);
   // Corners in order around the quad (bottom-left, bottom-right, top-right,
   // top-left, say); each with its texture coordinate and colour.
   void Add(GLuint texture, const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], const std::uint32_t (&colors)[4]);
@@ -67,6 +71,8 @@ class QuadBatch {
     GLuint texture;
     int firstQuad;
     int quadCount;
+    bool cut;
+    glm::ivec4 box;
   };
   void EnsureIndices(int quads);
 
@@ -81,6 +87,8 @@ class QuadBatch {
   int indexQuads_ = 0;
   std::vector<QuadVertex> vertices_;
   std::vector<Run> runs_;
+  bool cut_ = false;
+  glm::ivec4 box_{0};
   std::vector<std::uint32_t> indexScratch_;
 };
 

@@ -10,16 +10,13 @@
 
 #include "platform/formats/font_file.h"
 #include "platform/log.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/label.h"
-#include "platform/ui/layout_rect.h"
 
 namespace platform::gl {
 namespace {
 
 enum Face { REGULAR = 0, BOLD = 1, ITALIC = 2, BOLD_ITALIC = 3 };
 
-int FaceOf(const ui::TextRun& run) { return (run.bold ? BOLD : 0) | (run.italic ? ITALIC : 0); }
+int FaceOf(const TextRun& run) { return (run.bold ? BOLD : 0) | (run.italic ? ITALIC : 0); }
 
 // A font file can be several megabytes of glyphs; anything larger is not a font.
 constexpr std::uintmax_t MAX_FONT_BYTES = 64u * 1024u * 1024u;
@@ -188,7 +185,7 @@ struct TextRendererImpl {
   }
 
   // Cuts the runs into lines and pieces and measures them.
-  void Layout(const std::vector<ui::TextRun>& runs, float scale) {
+  void Layout(const std::vector<TextRun>& runs, float scale) {
     pieces.clear();
     lines.clear();
     Line line{0, 0};
@@ -204,7 +201,7 @@ struct TextRendererImpl {
       line = Line{pieces.size(), 0};
     };
     for (std::size_t r = 0; r < runs.size(); ++r) {
-      const ui::TextRun& run = runs[r];
+      const TextRun& run = runs[r];
       int pixels = TextRenderer::PixelSize(run.size, scale);
       lastPixels = pixels;
       int face = FaceOf(run);
@@ -232,8 +229,8 @@ struct TextRendererImpl {
 
   // The piece's glyphs as coverage, baseline `ascent` below the top, with
   // `margin` pixels of space around (and room for a slant).
-  void SetPiece(const std::vector<ui::TextRun>& runs, const Piece& p, int margin, Coverage& out) {
-    const ui::TextRun& run = runs[p.run];
+  void SetPiece(const std::vector<TextRun>& runs, const Piece& p, int margin, Coverage& out) {
+    const TextRun& run = runs[p.run];
     int face = FaceOf(run);
     const stbtt_fontinfo& info = Info(face);
     Metrics m = MetricsOf(face, p.pixels);
@@ -370,7 +367,7 @@ int TextRenderer::PixelSize(float size, float scale) {
   return pixels >= 1 ? static_cast<int>(std::lround(pixels)) : 1;
 }
 
-glm::vec2 TextRenderer::Measure(const std::vector<ui::TextRun>& runs, float scale) {
+glm::vec2 TextRenderer::Measure(const std::vector<TextRun>& runs, float scale) {
   if (!IsOpen() || runs.empty()) return {0, 0};
   impl_->Layout(runs, scale);
   float width = 0, height = 0;
@@ -381,7 +378,7 @@ glm::vec2 TextRenderer::Measure(const std::vector<ui::TextRun>& runs, float scal
   return {width, height};
 }
 
-void TextRenderer::Rasterize(const std::vector<ui::TextRun>& runs, float scale, float align, const Color& outlineColor,
+void TextRenderer::Rasterize(const std::vector<TextRun>& runs, float scale, float align, const Color& outlineColor,
                              int outlinePixels, Picture& out) {
   out = Picture{};
   if (!IsOpen() || runs.empty()) return;
@@ -405,7 +402,7 @@ void TextRenderer::Rasterize(const std::vector<ui::TextRun>& runs, float scale, 
       float start = (width - line.width) * std::clamp(align, 0.0f, 1.0f);
       for (std::size_t i = line.firstPiece; i < line.firstPiece + line.pieceCount; ++i) {
         const Piece& p = impl_->pieces[i];
-        const ui::TextRun& run = runs[p.run];
+        const TextRun& run = runs[p.run];
         Metrics m = impl_->MetricsOf(FaceOf(run), p.pixels);
         float baselineShift = line.ascent - static_cast<float>(m.ascent);
         int margin = outline ? pad : 0;
@@ -422,25 +419,6 @@ void TextRenderer::Rasterize(const std::vector<ui::TextRun>& runs, float scale, 
       top += line.skip;
     }
   }
-}
-
-float LabelScale(const ui::Label& label) {
-  ui::LayoutRect* rect = label.GetLayoutRect();
-  ui::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-  float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-  return scale > 0 ? scale : 1.0f;
-}
-
-void InstallLabelMeasurer(TextRenderer* text) {
-  if (!text) {
-    ui::Label::SetMeasurer({});
-    return;
-  }
-  ui::Label::SetMeasurer([text](const ui::Label& label) {
-    if (!text->IsOpen()) return ui::Label::ApproximateSize(label);
-    float scale = LabelScale(label);
-    return text->Measure(label.Runs(), scale) / scale;
-  });
 }
 
 }  // namespace platform::gl

@@ -1,7 +1,7 @@
 // Text set in DejaVu Sans, rasterised with stb_truetype (the same in the
-// desktop and the browser builds): measuring and rasterising runs of rich
-// text (ui::TextRun) into pictures that the renderer uploads. Works without a
-// window, on the main thread only.
+// desktop and the browser builds): measuring and rasterising runs of styled
+// text (TextRun, tags already applied) into pictures that the renderer
+// uploads. Works without a window, on the main thread only.
 //
 // Lines break at '\n' only. Runs of different sizes on a line share a
 // baseline; a line is as high as its largest run's line skip.
@@ -14,22 +14,18 @@
 
 #include "platform/color.h"
 #include "platform/formats/picture.h"
-#include "platform/ui/rich_text.h"
-
-namespace platform::ui {
-class Label;
-}
+#include "platform/render/text_run.h"
 
 namespace platform::gl {
 
 struct TextRendererImpl;
 
-class TextRenderer {
+class TextRenderer final : public TextMetrics {
  public:
   static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
   TextRenderer();
-  ~TextRenderer();
+  ~TextRenderer() override;
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
@@ -40,16 +36,16 @@ class TextRenderer {
   void Close();
   bool IsOpen() const;
 
-  // The size of the text in pixels, with each run `scale` pixels per unit
-  // of its size (so a run of size 36 at scale 0.5 is set in 18-pixel type).
-  glm::vec2 Measure(const std::vector<ui::TextRun>& runs, float scale);
+  // Measuring needs an open font; closed, every size is (0, 0).
+  bool CanMeasure() const override { return IsOpen(); }
+  glm::vec2 Measure(const std::vector<TextRun>& runs, float scale) override;
 
   // Sets the runs into `out` (straight alpha, rows from the top): lines
   // placed by `align` across the widest (0 left, 0.5 centred, 1 right), each
   // glyph ringed `outlinePixels` wide in `outlineColor` (0: no outline). The
   // picture has `outlinePixels` of margin on every side of the measured
   // text. Empty text gives an empty picture.
-  void Rasterize(const std::vector<ui::TextRun>& runs, float scale, float align, const Color& outlineColor,
+  void Rasterize(const std::vector<TextRun>& runs, float scale, float align, const Color& outlineColor,
                  int outlinePixels, Picture& out);
 
   // Pixel size of a run of `size` at `scale` (at least 1).
@@ -58,13 +54,5 @@ class TextRenderer {
  private:
   std::unique_ptr<TextRendererImpl> impl_;
 };
-
-// Makes every label measure its text with `text`, at its canvas's scale
-// (so a content size fitter matches what is drawn). Null brings back the
-// approximation.
-void InstallLabelMeasurer(TextRenderer* text);
-
-// Pixels per canvas unit for a label: its canvas's scale factor, 1 outside a canvas.
-float LabelScale(const ui::Label& label);
 
 }  // namespace platform::gl

@@ -77,8 +77,8 @@ TEST_F(DamagedFontTest, ADamagedFaceBesideTheRegularOneIsLeftOut) {
   EXPECT_EQ(log.Entries().back().message.rfind("the font " + bold + " is not used: ", 0), 0u)
       << log.Entries().back().message;
   // Bold is then made from the regular face: wider than regular.
-  const std::vector<ui::TextRun> plain{{"IIII", Color::White(), 40, false, false}};
-  const std::vector<ui::TextRun> heavy{{"IIII", Color::White(), 40, true, false}};
+  const std::vector<TextRun> plain{{"IIII", Color::White(), 40, false, false}};
+  const std::vector<TextRun> heavy{{"IIII", Color::White(), 40, true, false}};
   EXPECT_GT(text.Measure(heavy, 1).x, text.Measure(plain, 1).x);
 }
 

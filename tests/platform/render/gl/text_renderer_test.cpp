@@ -1,5 +1,5 @@
-// Text set with the real font: measuring (and the labels' measurer built on
-// it) and rasterising with colour runs, outlines and alignment. Needs the
+// Text set with the real font: measuring (and labels measuring through it)
+// and rasterising with colour runs, outlines and alignment. Needs the
 // font file only, no window.
 #include "platform/render/gl/text_renderer.h"
 
@@ -19,8 +19,8 @@
 namespace platform::gl {
 namespace {
 
-std::vector<ui::TextRun> Plain(const std::string& text, float size = 32) {
-  return {ui::TextRun{text, Color::White(), size, false, false}};
+std::vector<TextRun> Plain(const std::string& text, float size = 32) {
+  return {TextRun{text, Color::White(), size, false, false}};
 }
 
 class TextRendererTest : public ::testing::Test {
@@ -60,13 +60,13 @@ TEST_F(TextRendererTest, MeasuresWithTheFontsOwnAdvancesAndLineHeights) {
   EXPECT_NEAR(twoLines.y, wide.y * 2, 1.0f);
   EXPECT_EQ(text.Measure({}, 1), glm::vec2(0));
   // A bigger run on the line makes the line taller.
-  std::vector<ui::TextRun> mixed = Plain("a");
+  std::vector<TextRun> mixed = Plain("a");
   mixed.push_back({"B", Color::White(), 64, true, false});
   EXPECT_GT(text.Measure(mixed, 1).y, wide.y * 1.7f);
 }
 
 TEST_F(TextRendererTest, RasterisesColourRunsWithAnOutlineRingAndMargin) {
-  std::vector<ui::TextRun> runs{{"HH", {1, 0, 0, 1}, 40, false, false}, {"HH", {0, 0, 1, 1}, 40, false, false}};
+  std::vector<TextRun> runs{{"HH", {1, 0, 0, 1}, 40, false, false}, {"HH", {0, 0, 1, 1}, 40, false, false}};
   Picture plain, ringed;
   text.Rasterize(runs, 1, 0, Color::Black(), 0, plain);
   text.Rasterize(runs, 1, 0, {0, 1, 0, 1}, 3, ringed);
@@ -154,9 +154,9 @@ TEST(TextRendererFacesTest, SynthesisesBoldAndObliqueWhereTheFamilyLacksThem) {
   TextRenderer text;
   std::string error;
   ASSERT_TRUE(text.Open(lone, error)) << error;
-  std::vector<ui::TextRun> regular{{"IIII", Color::White(), 40, false, false}};
-  std::vector<ui::TextRun> bold{{"IIII", Color::White(), 40, true, false}};
-  std::vector<ui::TextRun> oblique{{"I", Color::White(), 60, false, true}};
+  std::vector<TextRun> regular{{"IIII", Color::White(), 40, false, false}};
+  std::vector<TextRun> bold{{"IIII", Color::White(), 40, true, false}};
+  std::vector<TextRun> oblique{{"I", Color::White(), 60, false, true}};
   EXPECT_GT(text.Measure(bold, 1).x, text.Measure(regular, 1).x);
   Picture upright, leaning;
   text.Rasterize({{"I", Color::White(), 60, false, false}}, 1, 0, Color::Black(), 0, upright);
@@ -209,8 +209,8 @@ TEST_F(TextRendererTest, LabelsMeasureWithTheFontAtTheirCanvasScale) {
     glm::vec2 approximate = label.PreferredSize();
     EXPECT_EQ(approximate, ui::Label::ApproximateSize(label));
 
-    InstallLabelMeasurer(&text);
-    EXPECT_FLOAT_EQ(LabelScale(label), 0.5f);
+    ui::Label::SetTextMetrics(&text);
+    EXPECT_FLOAT_EQ(label.CanvasScale(), 0.5f);
     glm::vec2 measured = label.PreferredSize();
     EXPECT_EQ(measured, text.Measure(label.Runs(), 0.5f) / 0.5f);
     EXPECT_NE(measured.x, approximate.x);
@@ -219,7 +219,7 @@ TEST_F(TextRendererTest, LabelsMeasureWithTheFontAtTheirCanvasScale) {
     loose.text = "WWW";
     EXPECT_EQ(loose.PreferredSize(), text.Measure(loose.Runs(), 1));
 
-    InstallLabelMeasurer(nullptr);
+    ui::Label::SetTextMetrics(nullptr);
     EXPECT_EQ(label.PreferredSize(), ui::Label::ApproximateSize(label));
   }
   Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);

@@ -1,0 +1,11 @@
+// The skins' component and data-asset types, registered under the names files
+// use for them.
+// Safe to call more than once: a type already registered under its name is
+// skipped.
+#pragma once
+
+namespace Hypercasual::Core {
+
+void RegisterSkinsTypes();
+
+}  // namespace Hypercasual::Core
