@@ -68,6 +68,11 @@ class AssetDatabase final : public AssetSource {
   static constexpr std::size_t MAX_LOAD_DEPTH = 32;
   static constexpr std::size_t MAX_RAW_ASSET_BYTES = 64u * 1024u * 1024u;
   static constexpr int MAX_PICTURE_SIDE = 8192;  // pixels
+  // What decoding one picture may take (its pixels at 4 bytes, or at the
+  // file's own depth when deeper: 8 bytes for 16-bit RGBA), and what the
+  // pictures held at once may take.
+  static constexpr std::size_t MAX_PICTURE_BYTES = std::size_t{64} << 20;
+  static constexpr std::size_t MAX_PICTURES_BYTES = std::size_t{256} << 20;
   // Ogg Vorbis clips longer than this are kept encoded and decoded as they play.
   static constexpr float STREAM_SECONDS = 4;
 
@@ -114,8 +119,8 @@ class AssetDatabase final : public AssetSource {
 
   // Reads every asset under the root (files and folders whose names start
   // with '.', and notes in *.md files, are skipped), streamed sounds to
-  // their end. Returns one message per fault, in path order; empty when
-  // every file is good.
+  // their end. A picture nothing loaded holds is let go once checked.
+  // Returns one message per fault, in path order; empty when every file is good.
   std::vector<std::string> CheckAll();
 
   // AssetSource
@@ -140,6 +145,8 @@ class AssetDatabase final : public AssetSource {
   bool Build(const std::string& path, Entry& entry, std::string& error);
   Object* LoadKind(const std::string& path, AssetKind kind, const char* kindName, std::string* error);
   void Forget(const std::string& path);
+  // The bytes of the pictures loaded now.
+  std::size_t PictureBytes() const;
   // A loaded sound that streams, decoded to its end; true for anything else.
   bool CheckStreamedSound(const std::string& path, std::string& message);
 
