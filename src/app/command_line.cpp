@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
+#include <system_error>
 
 #include "app/player_profile.h"
 #include "core/level_tracker.h"
@@ -9,25 +9,47 @@
 namespace app {
 namespace {
 
-bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  long long value = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || value < min || value > max) return false;
+// Digits only, after a minus where the range reaches below zero, and with a
+// point and more digits when `fraction`: blanks, a plus sign, an exponent or
+// hexadecimal digits are refused alike, wherever they stand.
+bool SpelledAsNumber(const std::string& text, long long min, bool fraction) {
+  std::size_t i = min < 0 && !text.empty() && text[0] == '-' ? 1 : 0;
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > start;
+  };
+  if (!digits()) return false;
+  if (fraction && i < text.size() && text[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  return i == text.size();
+}
+
+}  // namespace
+
+bool ReadWholeNumber(const std::string& text, long long min, long long max, long long& out) {
+  if (!SpelledAsNumber(text, min, false)) return false;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
   out = value;
   return true;
 }
 
-bool ParseNumber(const std::string& text, long long min, long long max, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  double value = std::strtod(text.c_str(), &end);
-  // Written so that NaN fails too.
-  if (*end != '\0' || !(value >= static_cast<double>(min) && value <= static_cast<double>(max))) return false;
+bool ReadNumber(const std::string& text, long long min, long long max, double& out) {
+  if (!SpelledAsNumber(text, min, true)) return false;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < static_cast<double>(min) ||
+      value > static_cast<double>(max))
+    return false;
   out = value;
   return true;
 }
+
+namespace {
 
 // A scene is named, not given as a path: letters, digits, '_' and '-'.
 std::string CheckSceneName(const std::string& name) {
@@ -108,11 +130,15 @@ constexpr CommandLineOption OPTIONS[] = {
      .set = [](Options& o, const OptionValue& v) { o.frameJitter = v.number; }},
     {.name = "--seed",
      .placeholder = "N",
-     .meaning = "seed of the shared random generator (default 0)",
+     .meaning = "seed of the shared random generator (default: headless 0, a window one drawn from the clock)",
      .kind = Kind::WholeNumber,
      .min = 0,
      .max = 4294967295LL,
-     .set = [](Options& o, const OptionValue& v) { o.seed = static_cast<std::uint32_t>(v.whole); }},
+     .set =
+         [](Options& o, const OptionValue& v) {
+           o.seed = static_cast<std::uint32_t>(v.whole);
+           o.seedGiven = true;
+         }},
     {.name = "--prefs",
      .placeholder = "FILE",
      .meaning = "preference file (default: the player's own file in a window, nothing kept on disk when headless)",
@@ -148,6 +174,11 @@ constexpr CommandLineOption OPTIONS[] = {
      .min = 1,
      .max = 100000000,
      .set = [](Options& o, const OptionValue& v) { o.frames = static_cast<int>(v.whole); }},
+    {.name = "--watch",
+     .placeholder = "",
+     .meaning = "rebuild the current level from the new files when a file under the assets folder changes; an edit "
+                "that fails the asset check is reported and the last good level plays on",
+     .set = [](Options& o, const OptionValue&) { o.watch = true; }},
     {.name = "--hold-dev-toggles",
      .placeholder = "",
      .meaning = "hold each hidden developer toggle once (shows the log console and the performance overlay)",
@@ -193,10 +224,10 @@ std::string ReadValue(const CommandLineOption& option, const std::string& arg, c
     case Kind::NonEmpty:
       return text.empty() ? arg + " needs " + option.needs : "";
     case Kind::WholeNumber:
-      if (ParseInt(text, option.min, option.max, value.whole)) return "";
+      if (ReadWholeNumber(text, option.min, option.max, value.whole)) return "";
       return arg + " expects a whole number" + range + ", got \"" + text + "\"";
     case Kind::Number:
-      if (ParseNumber(text, option.min, option.max, value.number)) return "";
+      if (ReadNumber(text, option.min, option.max, value.number)) return "";
       return arg + " expects a number" + range + ", got \"" + text + "\"";
   }
   return "";

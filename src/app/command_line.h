@@ -22,6 +22,8 @@ struct Options {
   // The scene to start in, by name (assets/scenes/NAME.scene.json); empty: the main scene.
   std::string sceneName;
   std::uint32_t seed = 0;
+  // --seed was given: a window plays that seed instead of one from the clock.
+  bool seedGiven = false;
   // Quit after this many completed levels; 0: play on.
   int levels = 0;
   // Window: write a PNG after frame `frames`, then quit.
@@ -33,6 +35,8 @@ struct Options {
   // Play only this catalogue template (its name, or its file name without
   // ".template.json"); empty: the catalogue.
   std::string templateName;
+  // Rebuild the current level when a file under the assets folder changes.
+  bool watch = false;
   // Hold a finger on each hidden developer toggle once, so the overlays show.
   bool holdDevToggles = false;
   // Headless: write everything mixed to this WAV file (48 kHz stereo, 16-bit).
@@ -90,6 +94,14 @@ struct CommandLineOption {
 
 // Every option, in the order the usage text lists them.
 std::span<const CommandLineOption> CommandLineOptions();
+
+// The one spelling of a number on the command line: decimal digits, with a
+// leading minus only where `min` is below zero ("-3"), and for ReadNumber an
+// optional point with more digits ("0.25"). Anything else (" 5", "+5", "5 ",
+// "1e3", "0x10") is refused like a value outside min..max: false, `out`
+// untouched.
+bool ReadWholeNumber(const std::string& text, long long min, long long max, long long& out);
+bool ReadNumber(const std::string& text, long long min, long long max, double& out);
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();

@@ -1,11 +1,13 @@
 #include "app/game_runs.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
 
+#include "app/asset_watch.h"
 #include "app/autoplayer.h"
 #include "app/battle_view.h"
 #include "app/dev_toggle_holder.h"
@@ -48,6 +50,14 @@ LevelSummary& AddPlayers(platform::World& world, const Options& options, bool au
   return summary;
 }
 
+// --watch: edits under the assets folder rebuild the level being played.
+void AddWatch(platform::World& world, GameSession& session, const Options& options, Autoplayer* player) {
+  auto& watch = world.CreateObject("AssetWatch").AddComponent<AssetWatch>();
+  watch.session = &session;
+  watch.player = player;
+  watch.templateName = options.templateName;
+}
+
 // After the last write: true when everything the run changed is on disk;
 // otherwise says so plainly.
 bool ProgressSaved(GameSession& session) {
@@ -58,7 +68,31 @@ bool ProgressSaved(GameSession& session) {
   return false;
 }
 
+// The seed a window plays, said in the log when it came from the clock so
+// that a battle worth seeing again can be replayed.
+Options WithWindowSeed(const Options& options) {
+  Options o = options;
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  o.seed = WindowSeed(options,
+                      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  if (!options.seedGiven) {
+    platform::Log::Info("seed " + std::to_string(o.seed) + " from the clock; --seed " + std::to_string(o.seed) +
+                        " plays these draws again");
+  }
+  return o;
+}
+
 }  // namespace
+
+std::uint32_t WindowSeed(const Options& options, std::uint64_t clockNanoseconds) {
+  if (options.seedGiven) return options.seed;
+  // Mixed (splitmix64's finaliser), so launches a moment apart get seeds far apart.
+  std::uint64_t z = clockNanoseconds + 0x9e3779b97f4a7c15ull;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  z ^= z >> 31;
+  return static_cast<std::uint32_t>(z ^ (z >> 32));
+}
 
 FrameClock::FrameClock(int frameRate, double jitter, std::uint32_t seed)
     : period_(1.0 / (frameRate > 0 ? frameRate : DEFAULT_FRAME_RATE)),
@@ -89,6 +123,7 @@ int RunHeadless(const Options& options, const Report& report) {
   platform::World& world = session.World();
   LevelSummary& summary = AddPlayers(world, o, true, report);
   platform::Handle<LevelSummary> alive(&summary);
+  if (o.watch) AddWatch(world, session, o, summary.Owner().GetComponent<Autoplayer>());
 
   FrameClock clock(o.frameRate, o.frameJitter, o.seed);
   const double maxSeconds = MAX_SECONDS_PER_LEVEL * o.levels;
@@ -243,7 +278,8 @@ int RunInBrowser(const Options& options, const Report& report) {
 
 }  // namespace
 
-int RunWindowed(const Options& options, const Report& report) {
+int RunWindowed(const Options& given, const Report& report) {
+  const Options options = WithWindowSeed(given);
   if (platform::web::InBrowser()) return RunInBrowser(options, report);
   GameSession session(options, true);
   std::string error;
@@ -266,9 +302,11 @@ int RunWindowed(const Options& options, const Report& report) {
   window.Attach(world);
   // Without a sound card the game plays on in silence, exactly as it would with one.
   if (!platform::AudioSystem::Current().OpenDevice(error)) platform::Log::Info(error + "; playing without sound");
+  Autoplayer* player = nullptr;
   if (options.autoplay || options.summary || options.levels > 0 || options.holdDevToggles) {
-    AddPlayers(world, options, options.autoplay, report, &window.Ad());
+    player = AddPlayers(world, options, options.autoplay, report, &window.Ad()).Owner().GetComponent<Autoplayer>();
   }
+  if (options.watch) AddWatch(world, session, options, player);
 
   platform::WindowLoopOptions loop;
   loop.screenshotPath = options.screenshotPath;

@@ -28,6 +28,11 @@ class FrameClock {
   std::mt19937 generator_;
 };
 
+// The seed a window plays: --seed when given, otherwise one drawn from
+// `clockNanoseconds`, so each launch meets other bot draws. A headless run
+// always plays options.seed.
+std::uint32_t WindowSeed(const Options& options, std::uint64_t clockNanoseconds);
+
 // Headless: a fixed frame time (1/60 s unless --frame-rate, varied by
 // --frame-jitter), reproducible from the seed. A headless run
 // has no finger, so the built-in player always plays; it quits after

@@ -84,7 +84,13 @@ GameSession::~GameSession() {
   if (world_ && !world_->HasQuit()) world_->Quit();
   world_.reset();
   // Assets go after the world: live objects may still point at them until then.
+  freshAssets_.clear();
   assets_.Clear();
+}
+
+platform::AssetDatabase& GameSession::FreshAssets() {
+  freshAssets_.push_back(std::make_unique<platform::AssetDatabase>(assets_.Root()));
+  return *freshAssets_.back();
 }
 
 bool GameSession::Start(std::string& error) {

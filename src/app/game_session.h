@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "platform/assets/asset_database.h"
@@ -38,11 +39,15 @@ class GameSession {
   platform::World& World() { return *world_; }
   platform::AssetDatabase& Assets() { return assets_; }
   platform::PreferenceStore& Preferences() { return *prefs_; }
+  // A second database over the same folder, read afresh (--watch builds
+  // edited levels from one); kept, like the first, until after the world.
+  platform::AssetDatabase& FreshAssets();
 
  private:
   std::shared_ptr<platform::PreferenceStore> prefs_;
   std::unique_ptr<platform::World> world_;
   platform::AssetDatabase assets_;
+  std::vector<std::unique_ptr<platform::AssetDatabase>> freshAssets_;
   std::string prefsProblem_;  // the preference path is not a file
   std::string scenePath_;
   std::string templateName_;

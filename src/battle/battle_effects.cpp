@@ -6,6 +6,7 @@
 #include "battle/battle_stats.h"
 #include "battle/character_behaviour.h"
 #include "core/level_manager.h"
+#include "core/score_manager.h"
 #include "feedback/pop_up_manager.h"
 #include "feedback/reward_machine.h"
 #include "platform/scene/world.h"
@@ -45,7 +46,7 @@ void BattleEffects::OnEnabled() {
     subscriptions_.Add(levels->OnLevelWin.Connect(this, &BattleEffects::HandleWin));
     subscriptions_.Add(levels->OnLevelLose.Connect(this, &BattleEffects::HandleLose));
   }
-  ShowCoins(coins);
+  ShowCoins(CounterTarget());
 }
 
 void BattleEffects::OnDisabled() {
@@ -64,7 +65,7 @@ void BattleEffects::HandleMerge(CharacterBehaviour& character) {
   const platform::Transform& t = character.GetTransform();
   // Over the character's head, which rises with its size.
   glm::vec3 above = t.Position() + glm::vec3(0, t.LossyScale().y * 2.2f, 0);
-  effects->ShowTextWorldSpace("x" + std::to_string(character.MergeCount()), above, mergePopUpTemplateIndex);
+  effects->ShowTextWorldSpace("x" + std::to_string(character.Runners()), above, mergePopUpTemplateIndex);
 }
 
 void BattleEffects::HandleSplit(CharacterBehaviour& character) {
@@ -96,13 +97,22 @@ void BattleEffects::HandleWin() {
   int room = rewards ? maxLiveRewards - LiveUnder(rewards->container.Get()) : 0;
   int count = std::clamp(winCoins, 0, std::max(room, 0));
   if (count > 0) effects->ShowRewardBurstScreenSpace(count);
-  // The counter rises while the coins fly in.
   coins += count;
+  if (ScoreManager* scores = ScoreManager::Instance(); scores && count > 0) {
+    scores->SetScore(scores->Score() + count);
+    scores->AddCoins(count);
+  }
+  // The counter rises while the coins fly in.
   countTween.Kill();
-  countTween = platform::Tweens::To([this] { return shownCoins; }, [this](int value) { ShowCoins(value); }, coins,
-                                    coinCountDuration)
+  countTween = platform::Tweens::To([this] { return shownCoins; }, [this](int value) { ShowCoins(value); },
+                                    CounterTarget(), coinCountDuration)
                    .SetDelay(coinCountDelay)
                    .SetTarget(Owner());
+}
+
+int BattleEffects::CounterTarget() const {
+  ScoreManager* scores = ScoreManager::Instance();
+  return scores ? scores->Coins() : coins;
 }
 
 void BattleEffects::ShowCoins(int value) {

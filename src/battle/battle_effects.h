@@ -1,8 +1,11 @@
 // The battle's visual feedback, through the effects manager: a light camera
 // shake when a big character hits the log or a character splits, a medium
 // one when a level is lost, an "x2", "x3" pop-up over a player character
-// whose merge makes it bigger, and on a win confetti over the screens and a
-// burst of coins that flies to the win screen's coin counter.
+// whose merge makes it bigger (its size in runners), and on a win confetti
+// over the screens and a burst of coins that flies to the win screen's coin
+// counter. The coins of a win go to the score manager: added to the score
+// (which a loss resets, so the score counts the coins of a run of wins) and
+// to the stored coin total, which the counter shows.
 //
 // A crowd of thousands merges and splits many times a second, so pop-ups
 // and shakes are rate-limited, and pop-ups and coins are capped by how many
@@ -32,7 +35,7 @@ class BattleEffects : public platform::Component {
   float coinCountDelay = 0.6f;                            // seconds from the win until the count starts to rise
   float coinCountDuration = 0.9f;                         // seconds the count takes to rise
 
-  // Coins won in this run (not kept across launches).
+  // Coins won since this component was created (the score manager keeps the total).
   int Coins() const { return coins; }
 
   void Describe(platform::FieldVisitor& v) override;
@@ -49,6 +52,9 @@ class BattleEffects : public platform::Component {
   void HandleLose();
   void LightShake();
   void ShowCoins(int value);
+  // What the counter stands for: the stored total, or without a score
+  // manager the coins of this run.
+  int CounterTarget() const;
 
   platform::Subscriptions subscriptions_;  // while enabled
   double lastPopUp = -1e9;

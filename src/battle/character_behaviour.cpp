@@ -199,6 +199,7 @@ void CharacterBehaviour::Merge(CharacterBehaviour& collisionObj) {
   }
   runtime_.scale = ClampEach(base * scaleMultiplier, minScale, maxScale);
   runtime_.mergeCount += 1;
+  runtime_.runners += collisionObj.runtime_.runners;
 
   platform::Transform& transform = GetTransform();
   runtime_.scaleTween.Start(platform::Tweens::Scale(transform, runtime_.scale, tweenerTime).SetUpdateInPhysicsSteps());
@@ -215,6 +216,8 @@ void CharacterBehaviour::Disconnect() {
   BattleStats::Current().splits += 1;
   Pulse(platform::HapticKind::Warning);
   runtime_.mergeCount -= 1;
+  const int pieceRunners = std::max(1, runtime_.runners / 2);
+  runtime_.runners = std::max(1, runtime_.runners - runtime_.runners / 2);
   glm::vec3 newScale = ClampEach(runtime_.scale / 2.0f, minScale, maxScale);
   float newForce = force * 0.5f - forceMultiplier;
   runtime_.scale = newScale;
@@ -253,6 +256,7 @@ void CharacterBehaviour::Disconnect() {
           platform::Tweens::MoveX(pieceTransform, pieceX, splitMoveTime).SetUpdateInPhysicsSteps());
       piece->SetCounter(runtime_.counter.Get());
       piece->runtime_.mergeCount = runtime_.mergeCount;
+      piece->runtime_.runners = pieceRunners;
       piece->runtime_.scale = newScale;
       // Hosted by the piece itself: a guard hosted here would never end if
       // this character died within the second.

@@ -47,6 +47,10 @@ class CharacterBehaviour : public platform::Component {
 
   float Force() const { return force; }
   int MergeCount() const { return runtime_.mergeCount; }
+  // How many runners it is made of: 1 as spawned, the sum of both after a
+  // merge, shared between the two pieces of a split (a lone runner's split
+  // makes two). Shown to the player; the battle itself goes by scale and force.
+  int Runners() const { return runtime_.runners; }
   // The target scale (merges and splits tween toward it).
   const glm::vec3& Scale() const { return runtime_.scale; }
   bool IsActive() const { return runtime_.isActive; }
@@ -103,7 +107,8 @@ class CharacterBehaviour : public platform::Component {
     platform::Handle<CharacterCounter> countedBy;  // the counter this character has added itself to
     platform::Handle<platform::Rigidbody> body;
     platform::Handle<platform::Collider> collider;
-    int mergeCount = 1;     // merge generation: +1 per merge, -1 per split
+    int mergeCount = 1;  // merge generation: +1 per merge, -1 per split
+    int runners = 1;
     bool isActive = false;  // running: velocity driven, height kept
     // It ran and stopped (a hole, the level's end): out of the battle, it
     // takes no part in spikes and splits, even where a sunken spike zone

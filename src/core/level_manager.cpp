@@ -27,6 +27,7 @@ void LevelManager::Initialize() {
 
 void LevelManager::StartLevel() {
   if (levelState != LevelStateType::NotPlaying) return;
+  levelTracker.ResetPeakProgress();
   OnLevelAwake.Invoke();
   OnLevelStart.Invoke();
   levelState = LevelStateType::Playing;

@@ -37,6 +37,9 @@ class LevelManager : public Hypercasual::Core::SceneSingleton<LevelManager> {
   void SetLevel(int level) { levelTracker.SetLevel(level); }
   float Progress() const { return levelTracker.Progress(); }
   void SetProgress(float progress) { levelTracker.SetProgress(progress); }
+  // The highest progress of the level being played (or last played), from its start.
+  float PeakProgress() const { return levelTracker.PeakProgress(); }
+  float PeakGain() const { return levelTracker.PeakGain(); }
 
   void Initialize();
   void StartLevel();

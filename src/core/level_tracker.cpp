@@ -22,7 +22,13 @@ void LevelTracker::SetLevel(int value) {
 
 void LevelTracker::SetProgress(float value) {
   progress = std::clamp(value, 0.0f, 1.0f);
+  peakProgress = std::max(peakProgress, progress);
   OnProgressChange.Invoke();
+}
+
+float LevelTracker::PeakGain() const {
+  if (startProgress >= 1) return peakProgress;
+  return std::max(0.0f, (peakProgress - startProgress) / (1 - startProgress));
 }
 
 void LevelTracker::Initialize() {

@@ -25,6 +25,14 @@ class LevelTracker {
   float Progress() const { return progress; }
   // Clamped to 0..1; announced on every call.
   void SetProgress(float value);
+  // The highest progress since ResetPeakProgress.
+  float PeakProgress() const { return peakProgress; }
+  // How close the player came: the share of the way from the progress at the
+  // level's start to 1 that the peak covered. A level that starts half way
+  // (a log between two flags) reads 0 until the player gains ground.
+  float PeakGain() const;
+  // The peak starts again from the progress as it stands (a level's start).
+  void ResetPeakProgress() { peakProgress = startProgress = progress; }
 
   // Reads the stored level number (1 when absent, below 1 or above
   // MAX_LEVEL, the last two with a warning). No event.
@@ -35,6 +43,8 @@ class LevelTracker {
 
   int level = DEFAULT_LEVEL;
   float progress = 0;
+  float peakProgress = 0;
+  float startProgress = 0;
 };
 
 }  // namespace Hypercasual::Core

@@ -95,6 +95,12 @@ class LevelProvider : public Provider<LevelProvider, LevelSelectorAdapter, Scene
   const std::map<int, int>& Occurrency() const { return occurrency; }
   // Level number to the template chosen for it.
   const std::map<int, SceneObjectHandle>& Map() const { return map; }
+  // Drops the choices made, for a catalogue read again: the selector then
+  // chooses every level number afresh, as a new launch would.
+  void ForgetChoices() {
+    occurrency.clear();
+    map.clear();
+  }
 
   void Describe(platform::FieldVisitor& visitor) override;
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
 #include "platform/render/render_settings.h"
+#include "platform/scene/world.h"
 #include "skins/skins_manager.h"
 
 namespace Hypercasual::Core {
@@ -30,6 +32,8 @@ bool SkinSetter::RemoveModule(SkinSetterModuleBase* module) {
   auto it = std::find(skinSetterModules.begin(), skinSetterModules.end(), module);
   if (it == skinSetterModules.end()) return false;
   skinSetterModules.erase(it);
+  // Started, it follows the manager; OnDestroyed disposes only the listed ones.
+  if (started_) module->Dispose();
   return true;
 }
 
@@ -60,6 +64,18 @@ void SkinSetter::Initialize() {
   if (object.GetComponent<platform::ui::Label>()) Register(skinSetterModuleTextLabel);
   if (object.GetComponent<platform::TrailRenderer>()) Register(skinSetterModuleTrailRenderer);
   if (skinSetterModules.empty()) Register(skinSetterModuleMaterial);
+}
+
+void SkinSetter::OnCreated() {
+  if (GetComponent<SkinSetter>() == this) {
+    Initialize();
+    return;
+  }
+  // Two setters would both write the same targets, each with its own tags.
+  platform::Log::Warning(Owner().Path() + ": a second SkinSetter is refused; the object keeps its first one", this);
+  IsActive = false;
+  skinSetterModules.clear();
+  platform::Destroy(*this);
 }
 
 void SkinSetter::OnFirstFrame() {

@@ -4,6 +4,10 @@
 // subscribe to the skins manager and apply the active skin; when it is
 // destroyed they unsubscribe.
 //
+// An object has at most one: a second one is refused when it is created,
+// with a warning naming the object. It stays silent (no modules, IsActive
+// off) and is destroyed at the end of the frame; the first one goes on.
+//
 // The ten module fields are the per-kind configurations authored in the
 // scene (tags, change type, optionally the target); only the modules in the
 // active list act.
@@ -46,6 +50,8 @@ class SkinSetter : public platform::Component, public ISkinSetter {
     T* module = GetModule<T>();
     return module ? module : AddModule<T>();
   }
+  // Takes the module out of the list; one that has started stops following
+  // the manager, so no later skin change reaches it.
   template <class T>
   bool RemoveModule();
   bool RemoveModule(SkinSetterModuleBase* module);
@@ -71,7 +77,7 @@ class SkinSetter : public platform::Component, public ISkinSetter {
   void Describe(platform::FieldVisitor& v) override;
 
  protected:
-  void OnCreated() override { Initialize(); }
+  void OnCreated() override;
   void OnFirstFrame() override;
   void OnDestroyed() override;
 

@@ -32,7 +32,8 @@ Skin* SkinsManager::GetSkinForLevel(int level) const {
 void SkinsManager::ChangeSkin(int index) {
   if (skins.empty()) return;
   const int count = static_cast<int>(skins.size());
-  const int i = index % count;
+  // A negative index counts back from the end of the list.
+  const int i = (index % count + count) % count;
   selectedSkinIndex = i;
   ChangeSkin(skins[i].Get(), lerpTime);
 }
@@ -59,6 +60,7 @@ void SkinsManager::ChangeSkin(Skin* skin, float seconds) {
   activeSkin = skin;
   if (skinLerpProcess.Running()) StopRoutine(skinLerpProcess);
   skinLerpProcess = {};
+  lerpFrom_ = previous;
   if (previous) skinLerpProcess = StartRoutine(LerpSkin(previous, seconds));
   OnActiveSkinChange.Invoke(activeSkin.Get());
 }
@@ -86,9 +88,28 @@ platform::Routine SkinsManager::LerpSkin(platform::Handle<Skin> previous, float 
   }
 }
 
-Skin* SkinsManager::Adopt(std::unique_ptr<Skin> skin) {
-  adopted_.push_back(std::move(skin));
-  return adopted_.back().get();
+void SkinsManager::AdoptSkins(std::vector<std::unique_ptr<Skin>> made) {
+  skins.clear();
+  for (auto& skin : made) {
+    skins.emplace_back(skin.get());
+    adopted_.push_back(std::move(skin));
+  }
+  FreeUnusedAdopted();
+}
+
+void SkinsManager::AdoptSkin(int index, std::unique_ptr<Skin> made) {
+  if (index < 0 || index >= static_cast<int>(skins.size())) return;
+  skins[static_cast<std::size_t>(index)] = made.get();
+  adopted_.push_back(std::move(made));
+  FreeUnusedAdopted();
+}
+
+void SkinsManager::FreeUnusedAdopted() {
+  auto used = [this](const Skin* skin) {
+    if (skin == activeSkin.Get() || (IsLerping() && skin == lerpFrom_.Get())) return true;
+    return std::any_of(skins.begin(), skins.end(), [skin](const platform::Handle<Skin>& s) { return s.Get() == skin; });
+  };
+  std::erase_if(adopted_, [&](const std::unique_ptr<Skin>& skin) { return !used(skin.get()); });
 }
 
 void SkinsManager::OnFirstFrame() {

@@ -64,12 +64,17 @@ class SkinsManager : public SceneSingleton<SkinsManager> {
 
   void ChangeSkin(Skin* skin, float seconds);
   void ChangeSkin(Skin* skin) { ChangeSkin(skin, LerpTime()); }
+  // The skin at `index` wrapped into the list (-1 is the last); none with no skins.
   void ChangeSkin(int index);
   void ChangeSkin(SkinChangeProcessType type);
 
-  // Keeps a skin made at run time (read back from the preference store)
-  // alive as long as the manager, and returns it.
-  Skin* Adopt(std::unique_ptr<Skin> skin);
+  // Skins made at run time (read back from the preference store) become the
+  // list, or its entry `index` (an index outside the list changes nothing).
+  // The manager owns them, and frees those of its own it no longer lists,
+  // shows or animates from, so loading again and again keeps one set.
+  // Changing the list changes no skin.
+  void AdoptSkins(std::vector<std::unique_ptr<Skin>> made);
+  void AdoptSkin(int index, std::unique_ptr<Skin> made);
 
   void Describe(platform::FieldVisitor& v) override;
 
@@ -80,6 +85,7 @@ class SkinsManager : public SceneSingleton<SkinsManager> {
  private:
   platform::Routine LerpSkin(platform::Handle<Skin> previous, float seconds);
   void FollowLevel();
+  void FreeUnusedAdopted();
 
   // Authored. The active skin; may be set in the scene to animate from it at start.
   platform::Handle<Skin> activeSkin;
@@ -97,6 +103,7 @@ class SkinsManager : public SceneSingleton<SkinsManager> {
   // listeners, which replaces LerpingSkin while the event still runs.
   std::shared_ptr<Skin> lerpingSkin_;
   platform::RoutineHandle skinLerpProcess;
+  platform::Handle<Skin> lerpFrom_;  // the skin the running animation starts from
   std::vector<std::unique_ptr<Skin>> adopted_;
   platform::Subscriptions following_;  // the level changes, from the first frame until destroyed
 };

@@ -338,9 +338,7 @@ void SkinsSerializeManager::LoadSkins(bool isDefault) {
     count = MAX_STORED_SKINS;
   }
   for (int i = 0; i < count; ++i) loaded.push_back(LoadSkin(i, isDefault));
-  auto& list = manager->SkinsInPlace();
-  list.clear();
-  for (auto& skin : loaded) list.emplace_back(manager->Adopt(std::move(skin)));
+  manager->AdoptSkins(std::move(loaded));
 }
 
 void SkinsSerializeManager::TryToLoadSkins(bool isDefault) {
@@ -350,9 +348,8 @@ void SkinsSerializeManager::TryToLoadSkins(bool isDefault) {
 void SkinsSerializeManager::ResetSkin(int index) {
   SkinsManager* manager = SkinsManager::Instance();
   if (!manager) return;
-  auto& list = manager->SkinsInPlace();
-  if (index < 0 || index >= static_cast<int>(list.size())) return;
-  list[static_cast<std::size_t>(index)] = manager->Adopt(LoadSkin(index, true));
+  if (index < 0 || index >= static_cast<int>(manager->Skins().size())) return;
+  manager->AdoptSkin(index, LoadSkin(index, true));
 }
 
 void SkinsSerializeManager::ResetSkins() {

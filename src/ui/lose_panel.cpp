@@ -25,7 +25,7 @@ void LosePanel::UpdateLayout() {
     if (LevelText) LevelText->text = "Level " + std::to_string(levels->Level());
     if (AmountCompleteRect) AmountCompleteRect->Owner().SetActive(showAmountComplete);
     if (showAmountComplete) {
-      float progress = levels->Progress();
+      float progress = levels->PeakGain();
       // Truncated: a level is not "100% Complete" until it is.
       int percent = static_cast<int>(progress * 100);
       if (AmountCompleteText) AmountCompleteText->text = std::to_string(percent) + "% Complete";

@@ -1,5 +1,7 @@
 // The screen that opens by itself when the level is lost: the level, how
-// much of it was done (when so set) and the scores. Its button completes the
+// close the player came (when so set: the highest progress of the level,
+// since at a loss the log always stands at the player's own flag) and the
+// scores. Its button completes the
 // level (which replays it) and opens the start screen; the lose screen does
 // not close itself: an exclusive start screen closes it.
 #pragma once
@@ -21,7 +23,7 @@ class LosePanel : public platform::ui::Panel {
   platform::Handle<platform::ui::Label> AmountCompleteText;  // "99% Complete"
   platform::Handle<platform::ui::Label> ScoreText;           // the score, digits only
   platform::Handle<platform::ui::Label> BestScoreText;       // "Best: 120"
-  platform::Handle<platform::ui::Image> ProgressFill;        // fill amount = progress, 0..1
+  platform::Handle<platform::ui::Image> ProgressFill;        // fill amount = highest progress, 0..1
   // The screen's button; its clicks call OnCloseClick. Optional.
   platform::Handle<platform::ui::Button> CloseButton;
 

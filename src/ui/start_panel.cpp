@@ -11,6 +11,7 @@
 using Hypercasual::Core::InputPanel;
 
 void StartPanel::OnOpen() {
+  UpdateLayout();
   InputPanel* input = platform::ui::Panels::Get<InputPanel>();
   if (!input) {
     platform::Log::Warning(Owner().Path() + ": StartPanel finds no InputPanel, so no touch can start the level", this);
@@ -29,11 +30,13 @@ void StartPanel::OnInputStart(glm::vec2 position) {
 
 void StartPanel::UpdateLayout() {
   ScoreManager* scores = ScoreManager::Instance();
-  if (!scores || !BestScoreText) return;
-  BestScoreText->text = "Best: " + std::to_string(scores->BestScore());
+  if (!scores) return;
+  if (BestScoreText) BestScoreText->text = "Best: " + std::to_string(scores->BestScore());
+  if (CoinsText) CoinsText->text = "Coins: " + std::to_string(scores->Coins());
 }
 
 void StartPanel::Describe(platform::FieldVisitor& visitor) {
   Panel::Describe(visitor);
   platform::VisitField(visitor, "BestScoreText", BestScoreText);
+  platform::VisitField(visitor, "CoinsText", CoinsText);
 }

@@ -11,10 +11,11 @@
 
 class StartPanel : public platform::ui::Panel {
  public:
-  platform::Handle<platform::ui::Label> BestScoreText;
+  platform::Handle<platform::ui::Label> BestScoreText;  // "Best: 120"
+  platform::Handle<platform::ui::Label> CoinsText;      // "Coins: 36", the stored total; optional
 
-  // Shows the best score; called from the scene (a control or an animation
-  // event), none of the screen's own hooks calls it.
+  // Shows the best score and the coin total; run on every opening, so the
+  // screen shows what the last level added.
   void UpdateLayout();
   // The first touch: closes the screen, then starts the level.
   void OnInputStart(glm::vec2 position);

@@ -157,6 +157,67 @@ TEST(CommandLineTest, EachOptionIsReadAsItsRowSays) {
   EXPECT_TRUE(app::ParseCommandLine({"-h"}).options.help);
 }
 
+TEST(CommandLineTest, EveryNumberOptionTakesPlainDigitsAndRefusesEveryOtherSpellingAlike) {
+  for (const CommandLineOption& option : CommandLineOptions()) {
+    const bool whole = option.kind == app::ValueKind::WholeNumber;
+    if (!whole && option.kind != app::ValueKind::Number) continue;
+    const std::string name = option.name;
+    const std::string value = std::to_string(option.min + 1);
+    const std::string refusal = name + " expects " + (whole ? "a whole number" : "a number") + " from " +
+                                std::to_string(option.min) + " to " + std::to_string(option.max) + ", got \"";
+    // Any complaint left is about the options that go with it, not the value.
+    EXPECT_EQ(app::ParseCommandLine({name, value}).error.find(refusal), std::string::npos) << name;
+    const std::vector<std::string> spellings = {
+        " " + value, "\t" + value, value + " ", value + "\n", "+" + value, "-0", value + "x", "0x" + value, "1e0",
+    };
+    for (const std::string& text : spellings) {
+      EXPECT_EQ(app::ParseCommandLine({name, text}).error, refusal + text + "\"") << name << " \"" << text << "\"";
+    }
+  }
+}
+
+TEST(CommandLineTest, ANumberIsDigitsWithAMinusOnlyWhereTheRangeGoesBelowZero) {
+  struct Case {
+    const char* text;
+    long long min, max;
+    bool decimal;  // ReadNumber, else ReadWholeNumber
+    bool taken;
+    double value;
+  };
+  const Case cases[] = {
+      {"-3", -5, 5, false, true, -3},
+      {"-0", -5, 5, false, true, 0},
+      {"007", 0, 10, false, true, 7},
+      {"-3", 0, 5, false, false, 0},
+      {"-6", -5, 5, false, false, 0},
+      {"-", -5, 5, false, false, 0},
+      {"--3", -5, 5, false, false, 0},
+      {"- 3", -5, 5, false, false, 0},
+      {"", 0, 5, false, false, 0},
+      {"3.0", 0, 5, false, false, 0},
+      {"99999999999999999999", 0, 9223372036854775807LL, false, false, 0},
+      {"0.25", 0, 2, true, true, 0.25},
+      {"2", 0, 2, true, true, 2},
+      {"-0.5", -1, 1, true, true, -0.5},
+      {"-0.5", 0, 1, true, false, 0},
+      {"2.5", 0, 2, true, false, 0},
+      {".5", 0, 2, true, false, 0},
+      {"1.", 0, 2, true, false, 0},
+      {"1,5", 0, 2, true, false, 0},
+      {"nan", 0, 2, true, false, 0},
+      {"inf", 0, 2, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    long long whole = 42;
+    double number = 42;
+    const bool taken =
+        c.decimal ? app::ReadNumber(c.text, c.min, c.max, number) : app::ReadWholeNumber(c.text, c.min, c.max, whole);
+    EXPECT_EQ(taken, c.taken) << "\"" << c.text << "\" in " << c.min << ".." << c.max;
+    const double read = c.decimal ? number : static_cast<double>(whole);
+    EXPECT_EQ(read, c.taken ? c.value : 42) << "\"" << c.text << "\": what is refused leaves the value alone";
+  }
+}
+
 TEST(CommandLineTest, AWrongFlagIsNamedInTheMessage) {
   struct Case {
     std::vector<std::string> args;

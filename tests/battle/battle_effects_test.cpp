@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
+#include "core/score_manager.h"
 #include "feedback/camera_impulse_controller.h"
 #include "feedback/pop_up_manager.h"
 #include "feedback/reward_machine.h"
@@ -163,6 +164,52 @@ TEST_F(BattleEffectsTest, AWinPlaysConfettiAndSendsCappedCoinsToTheCounter) {
   manager->WinLevel();
   EXPECT_EQ(rewards->Owner().ChildCount(), 20u);
   EXPECT_EQ(feedback->Coins(), 20);
+}
+
+// The label tells the player how big the character is, not how many merges
+// it went through: merged crowds add up and a split shares them out.
+TEST_F(BattleEffectsTest, MergeLabelsCountTheRunnersACharacterIsMadeOf) {
+  feedback->popUpInterval = 0;
+  feedback->maxLivePopUps = 100;
+  SceneObject& player = CharacterTemplate();
+  CharacterBehaviour& a = Spawn(player, {0, 0, 0});
+  a.Merge(Spawn(player, {0, 0, -2}));
+  a.Merge(Spawn(player, {0, 0, -2}));
+  CharacterBehaviour& b = Spawn(player, {4, 0, 0});
+  b.Merge(Spawn(player, {4, 0, -2}));
+  a.Merge(b);
+  EXPECT_EQ(PopUpTexts().back(), "MergePopUp x5") << "three runners and two";
+  a.Disconnect();
+  EXPECT_EQ(a.Runners(), 3) << "five split into three and two";
+  a.Merge(Spawn(player, {0, 0, -2}));
+  EXPECT_EQ(PopUpTexts().back(), "MergePopUp x4");
+  CharacterBehaviour& lone = Spawn(player, {-4, 0, 0});
+  lone.Disconnect();
+  EXPECT_EQ(lone.Runners(), 1) << "a lone runner's split makes two runners";
+}
+
+// The coins that fly to the counter are the score of the win and go to the
+// stored total, which the counter shows.
+TEST_F(BattleEffectsTest, AWinsCoinsAreAddedToTheScoreAndTheStoredTotalTheCounterShows) {
+  world.Preferences().SetInt("Coins", 30);
+  auto& scores = world.CreateObject("Scores").AddComponent<ScoreManager>();
+  scores.SetScore(5);
+  manager->StartLevel();
+  manager->WinLevel();
+  EXPECT_EQ(scores.Score(), 17);
+  EXPECT_EQ(scores.Coins(), 42);
+  EXPECT_EQ(world.Preferences().GetInt("Coins"), 42);
+  Seconds(1.6f);
+  EXPECT_EQ(counter->text, "42");
+
+  // Under the cap of live coins only eight fly: eight are counted.
+  manager->CompleteLevel();
+  manager->StartLevel();
+  manager->WinLevel();
+  EXPECT_EQ(scores.Coins(), 50);
+  EXPECT_EQ(scores.Score(), 25);
+  Seconds(1.6f);
+  EXPECT_EQ(counter->text, "50");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -167,6 +168,62 @@ TEST_F(ScoreManagerTest, InitializingAgainAfterMoreListenersDropsThemAllAndKeeps
   m.SetScore(4);
   EXPECT_EQ(events, (std::vector<std::string>{"best 4/4"}));
   EXPECT_EQ(m.BestScore(), 4);
+}
+
+TEST_F(ScoreManagerTest, CoinsAddUpAcrossLaunchesAndStopAtTheMost) {
+  ScoreManager& m = Launch();
+  int announced = 0;
+  m.OnCoinsChange.Subscribe([&] { ++announced; });
+  EXPECT_EQ(m.Coins(), 0);
+  EXPECT_FALSE(prefs->HasKey("Coins")) << "nothing stored before the first coin";
+  m.AddCoins(12);
+  m.AddCoins(0);
+  m.AddCoins(-4);
+  m.AddCoins(8);
+  EXPECT_EQ(m.Coins(), 20);
+  EXPECT_EQ(announced, 2) << "only real additions are announced";
+  world->Quit();
+
+  ScoreManager& next = Launch();
+  EXPECT_EQ(next.Coins(), 20);
+  next.AddCoins(ScoreManager::MAX_STORED - 25);
+  next.AddCoins(2147483647);
+  EXPECT_EQ(next.Coins(), ScoreManager::MAX_STORED) << "no overflow past the most";
+  EXPECT_EQ(prefs->GetInt("Coins"), ScoreManager::MAX_STORED);
+}
+
+// A stored best or total no play can reach was edited or damaged: refused
+// with one warning naming the key, and the game counts from 0.
+TEST_F(ScoreManagerTest, AStoredBestOrTotalBelowZeroOrAboveTheMostIsRefusedWithOneWarning) {
+  struct Case {
+    const char* key;
+    int stored;
+    int best, coins;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"Coins", 36, 0, 36, false},
+      {"Coins", ScoreManager::MAX_STORED, 0, ScoreManager::MAX_STORED, false},
+      {"Coins", -1, 0, 0, true},
+      {"Coins", ScoreManager::MAX_STORED + 1, 0, 0, true},
+      {"BestScore", ScoreManager::MAX_STORED, ScoreManager::MAX_STORED, 0, false},
+      {"BestScore", -30, 0, 0, true},
+      {"BestScore", 2147483647, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    prefs->DeleteAll();
+    prefs->SetInt(c.key, c.stored);
+    platform::LogCapture log;
+    ScoreManager& m = Launch();
+    EXPECT_EQ(m.BestScore(), c.best);
+    EXPECT_EQ(m.Coins(), c.coins);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning), c.warned ? 1 : 0);
+    if (c.warned) {
+      EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, std::string("\"") + c.key + "\""));
+    }
+    world->Quit();
+  }
 }
 
 }  // namespace

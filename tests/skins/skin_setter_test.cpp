@@ -10,6 +10,7 @@
 
 #include "core/level_info.h"
 #include "core/level_manager.h"
+#include "platform/log.h"
 #include "platform/not_implemented.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/world.h"
@@ -212,6 +213,49 @@ TEST_F(SkinSetterTest, InactiveSetterAndDestroyedSetterWriteNothing) {
   silentSetter.IsActive = true;
   silentSetter.SetSkin(blue.get());
   EXPECT_EQ(silent.GetComponent<platform::Light>()->color, BLUE);
+}
+
+TEST_F(SkinSetterTest, AModuleRemovedAfterTheFirstFrameFollowsTheManagerNoMore) {
+  for (SkinChangeType type : {SkinChangeType::Normal, SkinChangeType::Lerp}) {
+    auto& lamp = ObjectWith<platform::Light>("Lamp");
+    auto& setter = lamp.AddComponent<SkinSetter>();
+    auto* module = setter.GetModule<SkinSetterModuleLight>();
+    ASSERT_NE(module, nullptr);
+    module->skinChangeType = type;
+    module->SetColorType(ColorTag("Sky"));
+    manager->ChangeSkin(0);
+    Frame();
+    auto& event = type == SkinChangeType::Lerp ? manager->OnLerpingSkinChange : manager->OnActiveSkinChange;
+    const std::size_t following = event.Count();
+    ASSERT_TRUE(setter.RemoveModule(module));
+    EXPECT_EQ(event.Count(), following - 1) << "its handler is gone";
+    manager->ChangeSkin(1);
+    for (int i = 0; i < 70; ++i) Frame();
+    EXPECT_EQ(lamp.GetComponent<platform::Light>()->color, RED) << "the change does not reach it";
+    // The setter's memory goes with it: a module still on the event would be called freed.
+    platform::Destroy(lamp);
+    Frame();
+    manager->ChangeSkin(0);
+    for (int i = 0; i < 70; ++i) Frame();
+  }
+}
+
+TEST_F(SkinSetterTest, ASecondSetterOnAnObjectIsRefusedAndTheFirstGoesOn) {
+  auto& lamp = ObjectWith<platform::Light>("Lamp");
+  auto& first = lamp.AddComponent<SkinSetter>();
+  first.SkinSetterModuleLight_().SetColorType(ColorTag("Sky"));
+  platform::LogCapture log;
+  auto& second = lamp.AddComponent<SkinSetter>();
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "Lamp: a second SkinSetter is refused"));
+  EXPECT_TRUE(second.Modules().empty());
+  second.SkinSetterModuleLight_().SetColorType(ColorTag("Glow"));
+  second.GetModuleSafe<SkinSetterModuleLight>()->SetColorType(ColorTag("Glow"));
+  second.SetSkin(blue.get());
+  EXPECT_EQ(lamp.GetComponent<platform::Light>()->color, RED) << "the refused one writes nothing";
+  Frame();
+  EXPECT_EQ(lamp.GetComponents<SkinSetter>(), std::vector<SkinSetter*>{&first});
+  manager->ChangeSkin(1);
+  EXPECT_EQ(lamp.GetComponent<platform::Light>()->color, BLUE) << "the first one follows the skins";
 }
 
 TEST_F(SkinSetterTest, RendererModuleWritesItsOwnMaterialAndSpriteGradientItsEndKeys) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/level_manager.h"
 #include "platform/scene/world.h"
@@ -74,6 +76,30 @@ TEST(SkinsDeveloperPanelTest, SaveLoadAndResetGoThroughThePreferenceStore) {
   game.reset->Click();
   EXPECT_EQ(game.prefs->GetInt("SkinCount"), 0);
   EXPECT_EQ(game.manager->Skins().size(), 2u);
+}
+
+TEST(SkinsDeveloperPanelTest, LoadingAndResettingAgainAndAgainKeepsOnlyTheListedSkins) {
+  Game game(true);
+  std::vector<platform::Handle<Skin>> made;
+  for (int round = 0; round < 20; ++round) {
+    game.save->Click();
+    game.load->Click();
+    made.insert(made.end(), game.manager->Skins().begin(), game.manager->Skins().end());
+    SkinsSerializeManager::Instance()->ResetSkin(1);
+    made.push_back(game.manager->Skins()[1]);
+    game.reset->Click();
+    made.insert(made.end(), game.manager->Skins().begin(), game.manager->Skins().end());
+  }
+  const auto& listed = game.manager->Skins();
+  ASSERT_EQ(listed.size(), 2u);
+  std::size_t alive = 0, unlisted = 0;
+  for (const platform::Handle<Skin>& skin : made) {
+    if (!skin) continue;
+    ++alive;
+    if (std::find(listed.begin(), listed.end(), skin) == listed.end()) ++unlisted;
+  }
+  EXPECT_EQ(alive - unlisted, 2u);
+  EXPECT_LE(unlisted, 1u) << "at most the one shown before the last change, freed at the next load";
 }
 
 }  // namespace

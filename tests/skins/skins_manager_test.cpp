@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/level_manager.h"
@@ -176,6 +178,43 @@ TEST_F(SkinsManagerTest, SteppingWrapsAndAnEmptyListChangesNothing) {
   EXPECT_EQ(empty.ActiveSkin(), nullptr);
   LevelManager::Instance()->SetLevel(2);
   EXPECT_TRUE(log.empty()) << "no skins at the first frame: no subscription";
+}
+
+TEST_F(SkinsManagerTest, AnIndexOutsideTheListWrapsIntoItFromEitherEnd) {
+  SkinsManager& m = Launch(3, 0);
+  const std::pair<int, int> cases[] = {{2, 2}, {3, 0}, {7, 1}, {-1, 2}, {-3, 0}, {-4, 2}, {INT_MIN, 1}, {INT_MAX, 1}};
+  for (const auto& [index, expected] : cases) {
+    m.ChangeSkin(index);
+    EXPECT_EQ(m.SelectedSkinIndex(), expected) << "index " << index;
+    EXPECT_EQ(m.ActiveSkin(), skins[static_cast<std::size_t>(expected)].get()) << "index " << index;
+  }
+}
+
+TEST_F(SkinsManagerTest, ASkinMadeAtRunTimeLivesWhileListedShownOrAnimatedFrom) {
+  SkinsManager& m = Launch(0, 1.0f);
+  Frame();
+  auto made = [this](float grey) {
+    std::vector<std::unique_ptr<Skin>> list;
+    list.push_back(Painted(*catalogue, {Color(grey, grey, grey, 1)}));
+    list.push_back(Painted(*catalogue, {Color(grey + 0.05f, grey, grey, 1)}));
+    return list;
+  };
+  m.AdoptSkins(made(0.5f));
+  const platform::Handle<Skin> from = m.Skins()[0], to = m.Skins()[1];
+  m.ChangeSkin(0);
+  m.ChangeSkin(1);
+  Frame();
+  m.AdoptSkins(made(0.8f));
+  const platform::Handle<Skin> replaced = m.Skins()[0], kept = m.Skins()[1];
+  EXPECT_TRUE(from && to) << "animated from, and shown";
+  for (int i = 0; i < 70; ++i) Frame();
+  EXPECT_FLOAT_EQ(lerps.back(), 0.55f) << "the animation ran to its end";
+  m.AdoptSkin(0, std::move(made(0.2f)[0]));
+  EXPECT_FALSE(from) << "no longer animated from";
+  EXPECT_FALSE(replaced) << "no longer listed";
+  EXPECT_TRUE(to && kept);
+  m.AdoptSkin(2, std::move(made(0.2f)[0]));
+  EXPECT_EQ(m.Skins().size(), 2u) << "an index outside the list changes nothing";
 }
 
 TEST_F(SkinsManagerTest, AnAuthoredLevelsPerSkinBelowOneCountsAsOneWithAWarning) {

@@ -81,6 +81,7 @@ TEST(GameScreensTest, LoseScreenShowsTheTruncatedPercentageAndTheBar) {
   s.scores->SetScore(4);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
+    s.levels->SetProgress(0);  // a level that starts at 0, as the example game's
     s.TouchScreen();
     ASSERT_EQ(s.levels->LevelState(), State::Playing);
     s.levels->SetProgress(c.progress);
@@ -114,13 +115,46 @@ TEST(GameScreensTest, LoseScreenWithoutPercentageHidesTheGroupAndLeavesItAlone) 
   EXPECT_EQ(s.lose->LevelText->text, "Level 1");
 }
 
-TEST(GameScreensTest, StartScreenShowsTheBestScoreWhenAskedTo) {
+TEST(GameScreensTest, StartScreenShowsTheStoredBestAndCoinsAndWhatALevelAddedWhenItOpensAgain) {
   auto prefs = std::make_shared<platform::PreferenceStore>();
   prefs->SetInt("BestScore", 120);
+  prefs->SetInt("Coins", 36);
   ScreensScene s(prefs);
-  EXPECT_EQ(s.start->BestScoreText->text, "") << "none of its own hooks calls it";
-  s.start->UpdateLayout();
-  EXPECT_EQ(s.start->BestScoreText->text, "Best: 120");
+  EXPECT_EQ(s.start->BestScoreText->text, "Best: 120") << "shown as the game opens";
+  EXPECT_EQ(s.start->CoinsText->text, "Coins: 36");
+
+  s.TouchScreen();
+  s.scores->SetScore(130);
+  s.scores->AddCoins(12);
+  s.levels->WinLevel();
+  s.Frames(30);
+  s.PressButton();
+  ASSERT_TRUE(s.start->IsOpen());
+  EXPECT_EQ(s.start->BestScoreText->text, "Best: 130");
+  EXPECT_EQ(s.start->CoinsText->text, "Coins: 48");
+}
+
+// At a loss the log stands at the player's own flag: the screen shows how much
+// of the way from where the log started to their flag it got at best in this
+// try, not where it ended.
+TEST(GameScreensTest, LoseScreenShowsTheGroundGainedAtBestSinceTheLevelStarted) {
+  ScreensScene s;
+  s.levels->SetProgress(0.9f);  // a progress from before the start does not count
+  s.levels->SetProgress(0.5f);
+  s.TouchScreen();
+  for (float p : {0.55f, 0.8f, 0.6f, 0.2f, 0.01f}) s.levels->SetProgress(p);
+  s.levels->LoseLevel();
+  EXPECT_EQ(s.lose->AmountCompleteText->text, "60% Complete");
+  EXPECT_FLOAT_EQ(s.lose->ProgressFill->FillAmount(), 0.6f);
+
+  s.Frames(30);
+  s.PressButton();
+  s.Frames(30);
+  s.levels->SetProgress(0.5f);
+  s.TouchScreen();
+  s.levels->SetProgress(0.0f);
+  s.levels->LoseLevel();
+  EXPECT_EQ(s.lose->AmountCompleteText->text, "0% Complete") << "the next try starts its own peak; no ground gained";
 }
 
 }  // namespace

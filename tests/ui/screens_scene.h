@@ -30,7 +30,7 @@ namespace ui_test {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct ScreensScene {
-  // `prefs` may hold a stored "Level" or "BestScore".
+  // `prefs` may hold a stored "Level", "BestScore" or "Coins".
   explicit ScreensScene(
       std::shared_ptr<platform::PreferenceStore> store = std::make_shared<platform::PreferenceStore>())
       : prefs(std::move(store)), world(Settings(prefs)) {
@@ -89,6 +89,7 @@ struct ScreensScene {
     start->openOnStart = true;
     start->exclusive = true;
     start->BestScoreText = &AddLabel(start->Owner(), "BestScore");
+    start->CoinsText = &AddLabel(start->Owner(), "Coins");
 
     win = &AddScreen<WinPanel>(canvas, "WinPanel");
     win->exclusive = true;

@@ -1,6 +1,7 @@
 // The audio figures the performance overlay shows, from whatever mixes the
 // sound. The mixer registers itself while it runs; with none registered the
-// overlay shows no audio line.
+// overlay shows no audio line, and with no sound device open it says so
+// instead of figures.
 #pragma once
 
 namespace platform::overlay {
@@ -10,13 +11,16 @@ struct AudioStats {
   // 0..1 (more when overrunning): the share of the device's time for a
   // block of sound spent mixing it.
   float mixerLoad = 0;
+  // False: no sound device is open, so nothing is heard and the figures
+  // above say nothing.
+  bool deviceOpen = true;
 };
 
 class AudioStatsSource {
  public:
   virtual ~AudioStatsSource() = default;
   // Called on the main thread, a few times a second while the overlay shows.
-  // False when there is nothing to report (no device open).
+  // False when there is nothing to report.
   virtual bool ReadAudioStats(AudioStats& out) const = 0;
 };
 

@@ -27,6 +27,9 @@ AudioSystem::~AudioSystem() {
 }
 
 bool AudioSystem::ReadAudioStats(overlay::AudioStats& out) const {
+  out = {};
+  // Without a card the figures describe mixing nobody hears; the overlay says so.
+  out.deviceOpen = HasDevice();
   const MixerStats stats = mixer_->Stats();
   out.voicesPlaying = stats.voicesPlaying;
   out.mixerLoad = stats.load;

@@ -53,7 +53,7 @@ class AudioSystem final : public FrameSystem, public overlay::AudioStatsSource {
   bool CloseFile(std::string* error = nullptr);
 
   void OnPhase(FramePhase phase, float dt) override;
-  // The performance overlay's audio line: what the mixer plays, with or without a card.
+  // The performance overlay's audio line: what the mixer plays through the card, or that there is none.
   bool ReadAudioStats(overlay::AudioStats& out) const override;
 
  private:

@@ -95,7 +95,9 @@ std::string StatsOverlayManager::Format(const FrameSummary& f, const SceneCounts
     std::snprintf(line, sizeof line, "memory n/a");
   }
   text += line;
-  if (audio) {
+  if (audio && !audio->deviceOpen) {
+    text += "\naudio: no sound device";
+  } else if (audio) {
     std::snprintf(line, sizeof line, "\naudio %d voices   mixer %.0f%%", audio->voicesPlaying,
                   static_cast<double>(audio->mixerLoad) * 100.0);
     text += line;

@@ -1,7 +1,7 @@
 // The performance overlay: frame rate and frame time (mean and worst of the
 // last second), where a frame's time goes (physics steps, updates,
 // rendering), live objects and characters, the process's memory and, when a
-// mixer reports them, the audio figures.
+// mixer reports them, the audio figures (or "audio: no sound device").
 //
 // Place it on an element under a canvas: it fills the element's rectangle
 // with a dark backing and lines of text, and takes no presses. It is shown

@@ -237,6 +237,7 @@ TEST_F(AudioSourceTest, TheOverlaysAudioLineCountsWhatTheMixerPlays) {
   overlay::AudioStats stats;
   ASSERT_TRUE(source->ReadAudioStats(stats));
   EXPECT_EQ(stats.voicesPlaying, 2);
+  EXPECT_FALSE(stats.deviceOpen) << "the tests mix without a card";
   // The short clip has ended; the loop plays on.
   world.Frame(FRAME);
   world.Frame(FRAME);

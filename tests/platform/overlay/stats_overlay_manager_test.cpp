@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/audio/audio_system.h"
 #include "platform/device/screen.h"
 #include "platform/render/animator.h"
 #include "platform/scene/world.h"
@@ -39,6 +40,9 @@ TEST(StatsOverlayTest, FormatShowsEveryFigureAndTheAudioLineOnlyWithASource) {
   const std::string quiet = StatsOverlayManager::Format(f, counts, 0, nullptr);
   EXPECT_EQ(quiet.find("audio"), std::string::npos);
   EXPECT_NE(quiet.find("memory n/a"), std::string::npos);
+  AudioStats unheard{1, 0.5f, false};
+  const std::string deviceless = StatsOverlayManager::Format(f, counts, 0, &unheard);
+  EXPECT_EQ(deviceless.substr(deviceless.rfind('\n') + 1), "audio: no sound device") << "no figures of mixing unheard";
 }
 
 TEST(StatsOverlayTest, CountsObjectsAndTheCharactersWithAnAnimator) {
@@ -133,6 +137,16 @@ TEST_F(StatsOverlayShownTest, ShowsTheFrameRateCountsAndTheMixerWhenThereIsOne) 
   SetAudioStatsSource(&mixer);
   world.RunFor(0.5f, kFrame);
   EXPECT_NE(overlay->Text().find("audio 3 voices   mixer 25%"), std::string::npos) << overlay->Text();
+}
+
+TEST_F(StatsOverlayShownTest, TheWorldsMixerWithNoSoundDeviceOpenSaysSo) {
+  AudioSystem& audio = AudioSystem::Current();
+  ASSERT_FALSE(audio.HasDevice());
+  object->SetActive(true);
+  world.RunFor(0.5f, kFrame);
+  const std::string& text = overlay->Text();
+  EXPECT_NE(text.find("\naudio: no sound device"), std::string::npos) << text;
+  EXPECT_EQ(text.find("voices"), std::string::npos) << text;
 }
 
 }  // namespace
