@@ -72,6 +72,28 @@ std::string CheckProfileName(const std::string& name) {
 
 using Kind = ValueKind;
 
+constexpr int MIN_WINDOW_SIDE = 64;
+constexpr int MAX_WINDOW_SIDE = 8192;
+
+// "WxH", each side from MIN_WINDOW_SIDE to MAX_WINDOW_SIDE.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  long long w = 0, h = 0;
+  if (!ReadWholeNumber(text.substr(0, x), MIN_WINDOW_SIDE, MAX_WINDOW_SIDE, w)) return false;
+  if (!ReadWholeNumber(text.substr(x + 1), MIN_WINDOW_SIDE, MAX_WINDOW_SIDE, h)) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+std::string CheckWindowSize(const std::string& text) {
+  int w = 0, h = 0;
+  if (ParseWindowSize(text, w, h)) return "";
+  return "--window expects WIDTHxHEIGHT, each side from " + std::to_string(MIN_WINDOW_SIDE) + " to " +
+         std::to_string(MAX_WINDOW_SIDE) + " (as in 540x1170), got \"" + text + "\"";
+}
+
 // Constant-initialised: the table is there before any code runs.
 constexpr CommandLineOption OPTIONS[] = {
     {.name = "--headless",
@@ -179,6 +201,12 @@ constexpr CommandLineOption OPTIONS[] = {
      .meaning = "rebuild the current level from the new files when a file under the assets folder changes; an edit "
                 "that fails the asset check is reported and the last good level plays on",
      .set = [](Options& o, const OptionValue&) { o.watch = true; }},
+    {.name = "--window",
+     .placeholder = "WxH",
+     .meaning = "window size in points (default 540x960), for a tall phone, a tablet or a landscape window",
+     .kind = Kind::Text,
+     .check = CheckWindowSize,
+     .set = [](Options& o, const OptionValue& v) { ParseWindowSize(v.text, o.windowWidth, o.windowHeight); }},
     {.name = "--hold-dev-toggles",
      .placeholder = "",
      .meaning = "hold each hidden developer toggle once (shows the log console and the performance overlay)",
@@ -238,6 +266,7 @@ std::string CheckTogether(const Options& o) {
   if (!o.screenshotPath.empty() && o.headless) return "--screenshot needs the window; it cannot go with --headless";
   if (!o.screenshotPath.empty() && o.frames == 0) return "--screenshot needs --frames N";
   if (o.frames > 0 && o.screenshotPath.empty()) return "--frames goes with --screenshot FILE";
+  if (o.windowWidth > 0 && o.headless) return "--window needs the window; it cannot go with --headless";
   if (!o.audioOutPath.empty() && !o.headless) return "--audio-out needs --headless; a window plays its sound aloud";
   if (o.frameJitter > 0 && !o.headless) {
     return "--frame-jitter goes with --headless (a window's frame times are the real ones)";

@@ -51,6 +51,9 @@ struct Options {
   // Start at this level (written as the stored level before the game loads);
   // 0: the stored one.
   int startLevel = 0;
+  // Window size in points; 0: the portrait default.
+  int windowWidth = 0;
+  int windowHeight = 0;
 };
 
 struct ParseResult {

@@ -288,7 +288,12 @@ int RunWindowed(const Options& given, const Report& report) {
     return 1;
   }
   platform::GameWindow window;
-  if (!window.Open(platform::WindowSettings{}, error)) {
+  platform::WindowSettings settings;
+  if (options.windowWidth > 0) {
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+  }
+  if (!window.Open(settings, error)) {
     if (error.rfind(platform::NO_DISPLAY_ERROR, 0) == 0) {
       platform::Log::Error(error +
                            ". Play without a window with --headless (the built-in player plays), or "

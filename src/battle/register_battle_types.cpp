@@ -7,6 +7,7 @@
 #include "battle/game_audio_controller.h"
 #include "battle/game_controller.h"
 #include "battle/level_behaviour.h"
+#include "battle/level_start_notices.h"
 #include "battle/log_behaviour.h"
 #include "battle/move_log_behaviour.h"
 #include "battle/move_orch_behaviour.h"
@@ -18,6 +19,7 @@
 void RegisterBattleTypes() {
   using platform::TypeRegistry;
   TypeRegistry::RegisterComponent<GameController>("GameController");
+  TypeRegistry::RegisterComponent<LevelStartNotices>("LevelStartNotices");
   TypeRegistry::RegisterComponent<LevelBehaviour>("LevelBehaviour");
   TypeRegistry::RegisterComponent<BotBehaviour>("BotBehaviour");
   TypeRegistry::RegisterComponent<CharacterBehaviour>("CharacterBehaviour");

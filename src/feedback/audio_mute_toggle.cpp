@@ -6,6 +6,7 @@ void AudioMuteToggle::Describe(platform::FieldVisitor& visitor) {
   platform::VisitEnumField(visitor, "audioType", audioType, AUDIO_TYPE_NAMES);
   platform::VisitField(visitor, "label", label);
   platform::VisitField(visitor, "image", image);
+  platform::VisitField(visitor, "icon", icon);
   platform::VisitField(visitor, "onText", onText);
   platform::VisitField(visitor, "offText", offText);
   platform::VisitField(visitor, "onColor", onColor);
@@ -38,4 +39,5 @@ void AudioMuteToggle::Show() {
   shown_ = on;
   if (label) label->text = on ? onText : offText;
   if (image) image->color = on ? onColor : offColor;
+  if (icon) icon->crossed = !on;
 }

@@ -1,6 +1,6 @@
 // A screen control for one of the AudioManager's mute switches: a click on
 // the button of its object toggles the switch (and so its stored key), and
-// the label and image show the state, also when the switch is changed from
+// the label, image and icon show the state, also when the switch is changed from
 // elsewhere.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "platform/color.h"
 #include "platform/event.h"
 #include "platform/ui/button.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 
@@ -21,6 +22,7 @@ class AudioMuteToggle : public platform::Component {
   AudioManager::AudioType audioType = AudioManager::AudioType::Music;
   platform::Handle<platform::ui::Label> label;  // shows onText or offText
   platform::Handle<platform::ui::Image> image;  // tinted onColor or offColor
+  platform::Handle<platform::ui::Icon> icon;    // crossed while the sound is off
   std::string onText = "ON";
   std::string offText = "OFF";
   platform::Color onColor = platform::Color::White();

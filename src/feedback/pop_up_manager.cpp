@@ -1,6 +1,9 @@
 #include "feedback/pop_up_manager.h"
 
+#include <algorithm>
+
 #include "core/camera_manager.h"
+#include "platform/device/screen.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 
@@ -35,6 +38,14 @@ void PopUpManager::PopUp(PopUpSpace popUpSpace, const std::string& text, const g
     }
   } else if (platform::Camera* camera = ActiveEffectsCamera()) {
     glm::vec3 screen = camera->WorldToScreenPoint(position);
+    // Over a character at the track's edge the text would hang off the
+    // screen: it keeps its whole rectangle on the screen instead.
+    if (auto* rect = popUp->GetComponent<platform::ui::LayoutRect>()) {
+      glm::vec2 half = rect->ScreenRect().size * 0.5f;
+      glm::vec2 size(platform::Screen::Width(), platform::Screen::Height());
+      if (size.x > 2 * half.x) screen.x = std::clamp(screen.x, half.x, size.x - half.x);
+      if (size.y > 2 * half.y) screen.y = std::clamp(screen.y, half.y, size.y - half.y);
+    }
     popUp->GetTransform().SetPosition({screen.x, screen.y, 0});
   }
   if (color) {

@@ -20,6 +20,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/confetti_burst.h"
 #include "platform/ui/group.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_rect.h"
@@ -57,6 +58,7 @@ void RegisterPlatformTypes() {
   TypeRegistry::RegisterComponent<ui::LayoutRect>("LayoutRect");
   TypeRegistry::RegisterComponent<ui::Label>("Label");
   TypeRegistry::RegisterComponent<ui::Image>("Image");
+  TypeRegistry::RegisterComponent<ui::Icon>("Icon");
   TypeRegistry::RegisterComponent<ui::Slider>("Slider");
   TypeRegistry::RegisterComponent<ui::Button>("Button");
   TypeRegistry::RegisterComponent<ui::Group>("Group");

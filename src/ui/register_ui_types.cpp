@@ -3,6 +3,7 @@
 #include "platform/scene/type_registry.h"
 #include "ui/advanced_content_size_fitter.h"
 #include "ui/fill_progress_slider.h"
+#include "ui/hidden_under_result_screens.h"
 #include "ui/level_progress_panel.h"
 #include "ui/lose_panel.h"
 #include "ui/race_indicator_behaviour.h"
@@ -28,6 +29,7 @@ void RegisterUiTypes() {
   TypeRegistry::RegisterComponent<RaceIndicatorBehaviour>("RaceIndicatorBehaviour");
   TypeRegistry::RegisterComponent<StageProgressSlider>("StageProgressSlider");
   TypeRegistry::RegisterComponent<StageIndicatorBehaviour>("StageIndicatorBehaviour");
+  TypeRegistry::RegisterComponent<HiddenUnderResultScreens>("HiddenUnderResultScreens");
 }
 
 }  // namespace Hypercasual::Core

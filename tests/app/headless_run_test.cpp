@@ -20,6 +20,10 @@
 
 namespace {
 
+std::string WindowSizeError(const std::string& given) {
+  return "--window expects WIDTHxHEIGHT, each side from 64 to 8192 (as in 540x1170), got \"" + given + "\"";
+}
+
 namespace fs = std::filesystem;
 
 struct TempDir {
@@ -226,6 +230,10 @@ TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
   auto shot = app::ParseCommandLine({"--screenshot", "s.png", "--frames", "30"});
   EXPECT_TRUE(shot.error.empty());
   EXPECT_EQ(shot.options.frames, 30);
+  auto tall = app::ParseCommandLine({"--window", "540x1170"});
+  EXPECT_TRUE(tall.error.empty()) << tall.error;
+  EXPECT_EQ(tall.options.windowWidth, 540);
+  EXPECT_EQ(tall.options.windowHeight, 1170);
   auto scene = app::ParseCommandLine({"--scene", "example", "--headless"});
   EXPECT_TRUE(scene.error.empty());
   EXPECT_EQ(scene.options.sceneName, "example");
@@ -259,6 +267,13 @@ TEST(CommandLineTest, ParsesOptionsAndNamesWhatIsWrong) {
       {{"--frame-jitter", "1"}, "--frame-jitter goes with --headless (a window's frame times are the real ones)"},
       {{"--level", "0"}, "--level expects a whole number from 1 to 100000, got \"0\""},
       {{"--level", "100001"}, "--level expects a whole number from 1 to 100000, got \"100001\""},
+      {{"--window", "540"}, WindowSizeError("540")},
+      {{"--window", "540x"}, WindowSizeError("540x")},
+      {{"--window", "x960"}, WindowSizeError("x960")},
+      {{"--window", "10x960"}, WindowSizeError("10x960")},
+      {{"--window", "540x9000"}, WindowSizeError("540x9000")},
+      {{"--window", "540x960x2"}, WindowSizeError("540x960x2")},
+      {{"--headless", "--window", "540x960"}, "--window needs the window; it cannot go with --headless"},
   };
   for (const Case& c : cases) EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error);
 }

@@ -55,15 +55,15 @@ TEST(WindowPlayTest, LevelOneShowsTrackBothCrowdsAndTheProgressBar) {
   EXPECT_GT(Count(shot, Kind::Grey, 0.3f, 1.0f), shot.width * shot.height / 5) << "the track fills the view";
   EXPECT_GT(Count(shot, Kind::Orange, 0.35f, 1.0f), 150) << "the player's orange crowd";
   EXPECT_GT(Count(shot, Kind::Blue, 0.15f, 0.6f), 60) << "the bots' blue crowd";
-  // The progress bar across the top, filled in the first skin's gold.
-  int gold = 0;
+  // The progress bar across the top, filled in the player's orange.
+  int fill = 0;
   for (int y = 0; y < shot.height * 15 / 100; ++y) {
     for (int column = 0; column < shot.width; ++column) {
       const platform::Color c = shot.GetPixel(column, y);
-      gold += c.r > 0.85f && c.g > 0.65f && c.g < 0.9f && c.b < 0.4f ? 1 : 0;
+      fill += c.r > 0.85f && c.g > 0.4f && c.g < 0.65f && c.b < 0.3f ? 1 : 0;
     }
   }
-  EXPECT_GT(gold, 200) << "the level progress bar";
+  EXPECT_GT(fill, 200) << "the level progress bar";
   std::remove(options.screenshotPath.c_str());
   std::remove(options.prefsPath.c_str());
   rmdir(dir.c_str());

@@ -13,6 +13,7 @@
 #include "platform/assets/asset_database.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/scene/world.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_rect.h"
 
@@ -50,6 +51,7 @@ class GameAudioTest : public ::testing::Test {
     world->Frame(FRAME);
   }
   std::string Text(const char* path) { return scene->Find(path)->GetComponent<platform::ui::Label>()->text; }
+  bool Crossed(const char* path) { return scene->Find(path)->GetComponent<platform::ui::Icon>()->crossed; }
   bool Recent(const char* file) {
     for (const auto& clip : AudioManager::Instance()->RecentlyPlayedAudioClips()) {
       if (clip && clip->Name() == file) return true;
@@ -73,6 +75,9 @@ TEST_F(GameAudioTest, TheStartScreensSwitchesToggleShowAndPersistWithoutStarting
   EXPECT_EQ(prefs->GetInt("MusicMuted", -1), 1);
   EXPECT_EQ(Text("Canvas/StartPanel/MusicToggle/Text"), "MUSIC: OFF");
   EXPECT_EQ(Text("Canvas/StartPanel/SoundToggle/Text"), "SOUND: ON");
+  // The icons say it at a glance: a slash over the switched-off one.
+  EXPECT_TRUE(Crossed("Canvas/StartPanel/MusicToggle/Icon"));
+  EXPECT_FALSE(Crossed("Canvas/StartPanel/SoundToggle/Icon"));
   Tap("Canvas/StartPanel/SoundToggle");
   EXPECT_EQ(prefs->GetInt("SFXMuted", -1), 1);
 
@@ -83,6 +88,8 @@ TEST_F(GameAudioTest, TheStartScreensSwitchesToggleShowAndPersistWithoutStarting
   EXPECT_TRUE(AudioManager::Instance()->sfxAudioSource->Mute());
   Tap("Canvas/StartPanel/MusicToggle");
   EXPECT_EQ(Text("Canvas/StartPanel/MusicToggle/Text"), "MUSIC: ON");
+  EXPECT_FALSE(Crossed("Canvas/StartPanel/MusicToggle/Icon"));
+  EXPECT_TRUE(Crossed("Canvas/StartPanel/SoundToggle/Icon"));
   EXPECT_EQ(prefs->GetInt("MusicMuted", -1), 0);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "feedback/effects_scene.h"
+#include "platform/device/screen.h"
 
 namespace {
 
@@ -76,6 +77,32 @@ TEST(TextPopUpTest, ManyPopUpsAllRemoveThemselves) {
   s.Seconds(2.6f);
   EXPECT_EQ(s.PopUps().size(), 0u);
   EXPECT_EQ(s.popUpContainer->Owner().ChildCount(), 0u);
+}
+
+// Over a point at the edge of the view (or past it) a pop-up keeps its
+// whole rectangle on the screen; in the middle it stays where it is.
+TEST(TextPopUpTest, AWorldPopUpKeepsItsRectangleOnTheScreen) {
+  EffectsScene s;
+  TextPopUpSettings settings;
+  settings.applyMoveUp = false;
+  auto still = s.MakePopUpTemplate("Still", &settings);
+  s.effects->textPopUpOptions.defaultTemplate = still->GetComponent<TextPopUp>();
+  const glm::vec2 screen(platform::Screen::Width(), platform::Screen::Height());
+  for (float x : {-1000.0f, -3.0f, 0.0f, 3.0f, 1000.0f}) {
+    SCOPED_TRACE(x);
+    for (TextPopUp* old : s.PopUps()) platform::World::Current().DestroyImmediate(old->Owner());
+    s.effects->ShowTextWorldSpace("x3", {x, 0, 5});
+    TextPopUp* popUp = s.PopUps().at(0);
+    platform::ui::Rect r = popUp->GetComponent<platform::ui::LayoutRect>()->ScreenRect();
+    EXPECT_GE(r.min.x, -0.01f);
+    EXPECT_LE(r.Max().x, screen.x + 0.01f);
+    EXPECT_GE(r.min.y, -0.01f);
+    EXPECT_LE(r.Max().y, screen.y + 0.01f);
+    if (x == 0) {
+      glm::vec3 centre = s.camera->WorldToScreenPoint({0, 0, 5});
+      EXPECT_NEAR(r.Center().x, centre.x, 0.01f) << "in the middle it stays over its point";
+    }
+  }
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ struct DrawQuad {
   std::array<glm::vec2, 4> uvs;
   std::shared_ptr<const Picture> picture;  // null or empty: plain white
   Color color;                             // tints the picture; straight alpha
+  // Screen pixels; above 0 rounds the corners (a plain colour then: the
+  // picture is not drawn). At most half the shorter side.
+  float cornerRadius = 0;
 };
 
 // A block of text that the back end sets (and keeps) as a picture of its own
@@ -46,6 +49,10 @@ struct DrawText {
   glm::vec2 align{0.5f, 0.5f};
   Color outlineColor = Color::Black();
   float outlineWidth = 0;  // units of the runs' sizes; 0: no outline
+  // A copy of the set text under it, moved by `shadowOffset` (units of the
+  // rectangle, x right, y up) and tinted by `shadowColor`; alpha 0: none.
+  Color shadowColor{0, 0, 0, 0};
+  glm::vec2 shadowOffset{0, 0};
   // The rectangle: corners in screen pixels (in DrawQuad's order) and its
   // size in units. One with no area shows its text around its centre, upright.
   std::array<glm::vec3, 4> corners;

@@ -21,6 +21,10 @@ EnabledCanvases& CanvasList() { return World::Current().Statics<EnabledCanvases>
 
 float Canvas::ScaleFactor() const {
   if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1;
+  if (expand) {
+    return std::min(static_cast<float>(Screen::Width()) / referenceResolution.x,
+                    static_cast<float>(Screen::Height()) / referenceResolution.y);
+  }
   float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   float logWidth = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
   float logHeight = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
@@ -53,6 +57,7 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 void Canvas::Describe(FieldVisitor& visitor) {
   VisitField(visitor, "referenceResolution", referenceResolution);
   VisitField(visitor, "matchWidthOrHeight", matchWidthOrHeight);
+  VisitField(visitor, "expand", expand);
   VisitField(visitor, "sortOrder", sortOrder);
 }
 

@@ -24,6 +24,12 @@ class Canvas : public Component {
   // between blend the two (geometrically). Default 0: a portrait layout keeps
   // its full width on tall and short phones alike.
   float matchWidthOrHeight = 0;
+  // Scale so the whole reference resolution fits the screen (the smaller of
+  // the width and height scales), whatever its shape: a layout made for a
+  // portrait phone keeps its proportions in a landscape window or on a
+  // tablet, with room to spare along the longer side. matchWidthOrHeight is
+  // then unused. Default false.
+  bool expand = false;
   // Higher draws later, over lower, and is first to take the pointer.
   int sortOrder = 0;
 

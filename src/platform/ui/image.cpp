@@ -1,9 +1,11 @@
 #include "platform/ui/image.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <utility>
 
 #include "platform/render/draw_list.h"
+#include "platform/ui/layout_rect.h"
 
 namespace platform::ui {
 
@@ -50,6 +52,21 @@ void Image::Draw(DrawList& list, const std::array<glm::vec3, 4>& corners, const 
   quad.uvs = {glm::vec2(uvLo.x, uvLo.y), glm::vec2(uvHi.x, uvLo.y), glm::vec2(uvHi.x, uvHi.y),
               glm::vec2(uvLo.x, uvHi.y)};
   quad.color = tint;
+  if (cornerRadius > 0 && !quad.picture) {
+    // Pixels per canvas unit along the rectangle, as the corners give it.
+    const LayoutRect* rect = GetLayoutRect();
+    float units = rect && rect->Size().x > 0 ? rect->Size().x : 1;
+    float scale = glm::length(c[1] - c[0]) / units;
+    quad.cornerRadius = cornerRadius * scale;
+    if (shadowColor.a > 0) {
+      DrawQuad shadow = quad;
+      glm::vec3 shift(shadowOffset * scale, 0);
+      for (glm::vec3& corner : shadow.corners) corner += shift;
+      shadow.color = shadowColor;
+      shadow.color.a *= tint.a;
+      list.AddQuad(std::move(shadow));
+    }
+  }
   list.AddQuad(std::move(quad));
 }
 
@@ -60,6 +77,9 @@ void Image::Describe(FieldVisitor& visitor) {
   VisitEnumField(visitor, "imageType", type, IMAGE_TYPE_NAMES);
   VisitEnumField(visitor, "fillMethod", fillMethod, FILL_METHOD_NAMES);
   VisitEnumField(visitor, "fillOrigin", fillOrigin, FILL_ORIGIN_NAMES);
+  VisitField(visitor, "cornerRadius", cornerRadius);
+  VisitField(visitor, "shadowColor", shadowColor);
+  VisitField(visitor, "shadowOffset", shadowOffset);
   float amount = fillAmount_;
   VisitField(visitor, "fillAmount", amount);
   SetFillAmount(amount);

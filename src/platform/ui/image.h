@@ -27,6 +27,13 @@ class Image : public Graphic, public PreferredSizeSource {
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   FillOrigin fillOrigin = FillOrigin::Start;
+  // Canvas units; above 0 rounds the corners of a plain (sprite-less)
+  // image, at most to half its shorter side.
+  float cornerRadius = 0;
+  // A copy of the shape under it, moved by shadowOffset (canvas units, y
+  // up); alpha 0: none.
+  Color shadowColor{0, 0, 0, 0};
+  glm::vec2 shadowOffset{0, -8};
 
   // 0..1: the share of the rectangle a filled image draws.
   float FillAmount() const { return fillAmount_; }

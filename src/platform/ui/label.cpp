@@ -77,6 +77,8 @@ void Label::Draw(DrawList& list, const std::array<glm::vec3, 4>& corners, const 
   drawn.align = AlignmentFractions(alignment);
   drawn.outlineColor = outlineColor;
   drawn.outlineWidth = outlineWidth;
+  drawn.shadowColor = shadowColor;
+  drawn.shadowOffset = shadowOffset;
   drawn.corners = corners;
   drawn.size = rect ? rect->Size() : glm::vec2(0);
   drawn.alpha = tint.a;
@@ -126,6 +128,8 @@ void Label::Describe(FieldVisitor& visitor) {
   VisitField(visitor, "richText", richText);
   VisitField(visitor, "outlineColor", outlineColor);
   VisitField(visitor, "outlineWidth", outlineWidth);
+  VisitField(visitor, "shadowColor", shadowColor);
+  VisitField(visitor, "shadowOffset", shadowOffset);
 }
 
 }  // namespace platform::ui

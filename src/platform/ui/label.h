@@ -38,6 +38,10 @@ class Label : public Graphic, public PreferredSizeSource {
   bool richText = true;  // off: tags are shown as typed
   Color outlineColor = Color::Black();
   float outlineWidth = 0;  // canvas units; 0: no outline
+  // A copy of the text under it, moved by shadowOffset (canvas units, y up)
+  // and tinted by shadowColor; alpha 0: none.
+  Color shadowColor{0, 0, 0, 0};
+  glm::vec2 shadowOffset{0, -8};
 
   // The text in runs of one style, tags applied (one run of the whole text
   // when rich text is off), starting from the label's colour and font size.

@@ -12,6 +12,7 @@
 
 #include "platform/render/sprite.h"
 #include "platform/ui/group.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_clip.h"
@@ -191,6 +192,65 @@ TEST_F(DrawListTest, PressesOutsideAClipMissWhatItHides) {
   EXPECT_EQ(UiSystem::Raycast({270 + 100, 480}), &under) << "on the wide image, outside the cut";
   frame.Owner().GetComponent<RectClip>()->SetEnabled(false);
   EXPECT_EQ(UiSystem::Raycast({270 + 100, 480}), &hidden) << "a disabled clip cuts nothing";
+}
+
+// A rounded image with a shadow: the shadow first, moved and tinted, then
+// the image, both with the radius in pixels (canvas units are half a pixel).
+// A label hands its shadow to the back end with the text.
+TEST_F(DrawListTest, RoundedImagesAndShadowsGoIntoTheListInPixels) {
+  LayoutRect& button = CreateElement(CanvasObject(), "Button");
+  button.SetSizeDelta({400, 200});
+  Image& image = button.Owner().AddComponent<Image>();
+  image.color = {0, 0.5f, 1, 1};
+  image.cornerRadius = 40;
+  image.shadowColor = {0, 0, 0, 0.5f};
+  image.shadowOffset = {0, -10};
+  Label& text = CreateStretchedElement(button.Owner(), "Text").Owner().AddComponent<Label>();
+  text.text = "GO";
+  text.shadowColor = {0, 0, 0, 0.6f};
+  text.shadowOffset = {4, -6};
+
+  DrawList list = Drawn();
+  ASSERT_EQ(list.Quads().size(), 2u);
+  const DrawQuad& shadow = list.Quads()[0];
+  const DrawQuad& face = list.Quads()[1];
+  EXPECT_TRUE(CornersNear(face.corners, Corners(170, 430, 370, 530)));
+  EXPECT_TRUE(CornersNear(shadow.corners, Corners(170, 425, 370, 525)));
+  EXPECT_FLOAT_EQ(face.cornerRadius, 20);
+  EXPECT_FLOAT_EQ(shadow.cornerRadius, 20);
+  EXPECT_EQ(shadow.color, Color(0, 0, 0, 0.5f));
+  EXPECT_EQ(face.color, Color(0, 0.5f, 1, 1));
+  ASSERT_EQ(list.Texts().size(), 1u);
+  EXPECT_EQ(list.Texts()[0].shadowColor, Color(0, 0, 0, 0.6f));
+  EXPECT_EQ(list.Texts()[0].shadowOffset, glm::vec2(4, -6));
+
+  // Square corners by default: no radius, no shadow.
+  image.cornerRadius = 0;
+  list = Drawn();
+  ASSERT_EQ(list.Quads().size(), 1u);
+  EXPECT_FLOAT_EQ(list.Quads()[0].cornerRadius, 0);
+}
+
+// The sound icon shows its waves while on; crossed, the waves give way to
+// a slash in the cross colour.
+TEST_F(DrawListTest, ACrossedIconLosesItsWavesAndGainsASlash) {
+  LayoutRect& rect = CreateElement(CanvasObject(), "Icon");
+  rect.SetSizeDelta({200, 200});
+  Icon& icon = rect.Owner().AddComponent<Icon>();
+  icon.color = Color::White();
+  icon.crossColor = {1, 0, 0, 1};
+  auto colours = [&]() {
+    std::vector<Color> seen;
+    for (const DrawQuad& q : Drawn().Quads()) seen.push_back(q.color);
+    return seen;
+  };
+  std::vector<Color> on = colours();
+  EXPECT_GT(on.size(), 2u) << "body, cone and the waves";
+  for (const Color& c : on) EXPECT_EQ(c, Color::White());
+  icon.crossed = true;
+  std::vector<Color> off = colours();
+  ASSERT_EQ(off.size(), 3u) << "body, cone and the slash";
+  EXPECT_EQ(off.back(), Color(1, 0, 0, 1));
 }
 
 }  // namespace

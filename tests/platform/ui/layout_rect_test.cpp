@@ -40,6 +40,28 @@ TEST(CanvasScaling, ScalesTheReferenceResolutionToTheScreen) {
   Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
 }
 
+// Expanding: the whole reference fits, the longer side gets the room.
+TEST(CanvasScaling, AnExpandingCanvasKeepsTheWholeReferenceOnEveryShape) {
+  const ScaleCase cases[] = {
+      {540, 960, 0, 0.5f, {1080, 1920}},
+      {540, 1170, 0, 0.5f, {1080, 2340}},               // tall phone: taller canvas
+      {768, 1024, 0, 1024.0f / 1920, {1440, 1920}},     // tablet: wider canvas
+      {960, 540, 0, 540.0f / 1920, {3413.333f, 1920}},  // landscape
+      {960, 540, 1, 540.0f / 1920, {3413.333f, 1920}},  // the match is unused
+  };
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::SetSize(c.width, c.height);
+    World world;
+    Canvas& canvas = CreateCanvas(world.ActiveScene());
+    canvas.expand = true;
+    canvas.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f);
+    EXPECT_TRUE(Vec2Near(canvas.Size(), c.size, 0.05f));
+  }
+  Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
+}
+
 struct PlacementCase {
   const char* name;
   glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;

@@ -121,6 +121,7 @@ struct GlRendererImpl : OverlayPainter {
   void RenderInterface(int width, int height, const DrawList* interface, ScreenOverlay* overlay);
   void AddDrawList(const DrawList& list);
   void AddQuad(const DrawQuad& quad);
+  void AddRoundedQuad(const DrawQuad& quad);
   void AddText(const DrawText& drawn, const DrawList& list);
   const TextTexture* TextTextureOf(const DrawText& drawn, const DrawList& list);
   void FillRect(const Rect& rect, const Color& color) override;

@@ -62,11 +62,39 @@ void GlRendererImpl::AddDrawList(const DrawList& list) {
 }
 
 void GlRendererImpl::AddQuad(const DrawQuad& quad) {
+  if (quad.cornerRadius > 0) {
+    AddRoundedQuad(quad);
+    return;
+  }
   const Picture* picture = quad.picture.get();
   GLuint texture = picture && !picture->Empty() ? textures.Of(quad.picture) : textures.White();
   const glm::vec3 corners[4] = {quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]};
   const glm::vec2 uvs[4] = {quad.uvs[0], quad.uvs[1], quad.uvs[2], quad.uvs[3]};
   quads.Add(texture, corners, uvs, PackColor(quad.color));
+}
+
+void GlRendererImpl::AddRoundedQuad(const DrawQuad& quad) {
+  // Nine pieces along the quad's own sides: the corners are quarters of the
+  // disc, the edges its middle rows and columns, the middle its opaque centre.
+  const auto& c = quad.corners;  // bottom-left, bottom-right, top-right, top-left
+  glm::vec3 alongX = c[1] - c[0], alongY = c[3] - c[0];
+  float width = glm::length(alongX), height = glm::length(alongY);
+  if (width <= 0 || height <= 0) return;
+  float radius = std::min(quad.cornerRadius, 0.5f * std::min(width, height));
+  const float fx[4] = {0, radius / width, 1 - radius / width, 1};
+  const float fy[4] = {0, radius / height, 1 - radius / height, 1};
+  const float u[4] = {0, 0.5f, 0.5f, 1};
+  auto at = [&](int i, int j) { return c[0] + alongX * fx[i] + alongY * fy[j]; };
+  GLuint disc = textures.Disc();
+  std::uint32_t color = PackColor(quad.color);
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (fx[i + 1] <= fx[i] || fy[j + 1] <= fy[j]) continue;
+      const glm::vec3 corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+      const glm::vec2 uvs[4] = {{u[i], u[j]}, {u[i + 1], u[j]}, {u[i + 1], u[j + 1]}, {u[i], u[j + 1]}};
+      quads.Add(disc, corners, uvs, color);
+    }
+  }
 }
 
 const TextTexture* GlRendererImpl::TextTextureOf(const DrawText& drawn, const DrawList& list) {
@@ -134,6 +162,13 @@ void GlRendererImpl::AddText(const DrawText& drawn, const DrawList& list) {
     for (glm::vec3& corner : corners) corner += snap;
   }
   const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  if (drawn.shadowColor.a > 0) {
+    glm::vec3 shift = axisX * drawn.shadowOffset.x + axisY * drawn.shadowOffset.y;
+    const glm::vec3 shadow[4] = {corners[0] + shift, corners[1] + shift, corners[2] + shift, corners[3] + shift};
+    Color tint = drawn.shadowColor;
+    tint.a *= drawn.alpha;
+    quads.Add(t->texture, shadow, uvs, PackColor(tint));
+  }
   quads.Add(t->texture, corners, uvs, PackColor({1, 1, 1, drawn.alpha}));
 }
 

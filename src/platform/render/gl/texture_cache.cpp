@@ -63,12 +63,13 @@ void TextureCache::Init() {
   white_ = Create(white);
   softDot_ = Create(Spot(32, 0.35f));
   blob_ = Create(Spot(64, 0.0f));
+  disc_ = Create(Spot(64, 0.94f));
 }
 
 void TextureCache::Destroy() {
   for (auto& entry : pictures_) glDeleteTextures(1, &entry.second.texture);
   pictures_.clear();
-  for (GLuint* t : {&white_, &softDot_, &blob_}) {
+  for (GLuint* t : {&white_, &softDot_, &blob_, &disc_}) {
     if (*t) glDeleteTextures(1, t);
     *t = 0;
   }

@@ -26,6 +26,8 @@ class TextureCache {
   GLuint SoftDot() const { return softDot_; }
   // A wider, softer spot for the shadows under characters.
   GLuint Blob() const { return blob_; }
+  // A crisp round spot with a smoothed rim: the corners of rounded quads.
+  GLuint Disc() const { return disc_; }
 
   // The texture of a picture, uploaded on first use; 0 for an empty picture.
   GLuint Of(const std::shared_ptr<const Picture>& picture);
@@ -46,6 +48,7 @@ class TextureCache {
   GLuint white_ = 0;
   GLuint softDot_ = 0;
   GLuint blob_ = 0;
+  GLuint disc_ = 0;
   int frames_ = 0;
 };
 
