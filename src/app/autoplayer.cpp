@@ -200,6 +200,7 @@ void Autoplayer::OnFrame() {
         if (finger.IsDown()) finger.Release();
         phase = Phase::Result;
         timer = 0;
+        framesSinceTap = TAP_FRAMES;
         hasTarget = false;
       } else if (state == State::Playing && hasTarget) {
         hasTarget = false;
@@ -217,8 +218,13 @@ void Autoplayer::OnFrame() {
         hasTarget = false;
       } else {
         timer += dt;
-        if (timer >= RESULT_PAUSE) {
-          timer -= RESULT_PAUSE;  // tap again a little later if this one did not take
+        ++framesSinceTap;
+        // Tap again a little later if this one did not take, but never while
+        // the last one is still on its way: a second tap would land on the
+        // next level's start screen and start the level behind the player's back.
+        if (timer >= RESULT_PAUSE && framesSinceTap >= TAP_FRAMES) {
+          timer -= RESULT_PAUSE;
+          framesSinceTap = 0;
           TapResultButton();
         }
       }

@@ -13,7 +13,8 @@
 // same battle and every character comes where it meant. While no character
 // is due (the crowd at its limit) it steers every STEER_PERIOD seconds.
 //  3. On the win or lose screen it lifts the finger, waits RESULT_PAUSE
-//     seconds and taps the screen's button.
+//     seconds and taps the screen's button (again each RESULT_PAUSE until it
+//     takes, once the last tap has had its TAP_FRAMES frames).
 //  4. In a window, an advertisement covers the game between levels: it
 //     waits out the countdown, then taps the close control, as a person
 //     would, and touches nothing under the card meanwhile.
@@ -36,6 +37,9 @@ class Autoplayer : public platform::Component {
   static constexpr float START_PAUSE = 0.6f;   // seconds on the start screen before the touch
   static constexpr float RESULT_PAUSE = 1.2f;  // seconds on a result screen before the button
   static constexpr float STEER_PERIOD = 0.25f;
+  // Frames a tap takes to act: the finger's down reaches the button at the
+  // next frame, its up (the click) at the one after, seen the frame after that.
+  static constexpr int TAP_FRAMES = 3;
   // Share of the screen's shorter side kept clear at the edges when pointing.
   static constexpr float SCREEN_MARGIN = 0.05f;
 
@@ -81,6 +85,7 @@ class Autoplayer : public platform::Component {
   platform::ScriptedFinger finger{0};
   Phase phase = Phase::Waiting;
   float timer = 0;
+  int framesSinceTap = 0;
   float steerTimer = 0;
   float lastSpawnClock = 0;
   // What the last steering step chose, for the frame to do.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -21,6 +22,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/device/haptics.h"
 #include "platform/log.h"
+#include "platform/output_file.h"
 #include "platform/web/browser.h"
 #include "platform/window/game_window.h"
 
@@ -56,6 +58,30 @@ void AddWatch(platform::World& world, GameSession& session, const Options& optio
   watch.session = &session;
   watch.player = player;
   watch.templateName = options.templateName;
+}
+
+// An output named on the command line (--audio-out, --screenshot) must be a
+// file that can be replaced, or nothing yet, and not the preference file:
+// refused before anything is played, opened or made.
+bool UsableOutput(const char* option, const std::string& path, const Options& options, bool usePlayerFile,
+                  std::string& error) {
+  platform::OutputTarget target;
+  std::string problem;
+  if (!platform::ResolveOutput(path, target, problem)) {
+    error = std::string(option) + ": the path '" + path + "' " + problem;
+    return false;
+  }
+  std::filesystem::path prefs = options.prefsPath;
+  if (prefs.empty() && usePlayerFile && options.startLevel == 0) prefs = GameSession::PlayerFile(options.sceneName);
+  if (prefs.empty()) return true;
+  platform::OutputTarget prefsTarget;
+  if (!platform::ResolveOutput(prefs, prefsTarget, problem) && prefsTarget.path.empty()) prefsTarget.path = prefs;
+  if (platform::SameOutput(target, prefsTarget)) {
+    error = std::string(option) + ": '" + path + "' is the preference file" +
+            (options.prefsPath.empty() ? "" : " given with --prefs") + "; the one would replace the other";
+    return false;
+  }
+  return true;
 }
 
 // After the last write: true when everything the run changed is on disk;
@@ -109,8 +135,12 @@ float FrameClock::Next() {
 int RunHeadless(const Options& options, const Report& report) {
   Options o = options;
   if (o.levels == 0) o.levels = 1;
-  GameSession session(o, false);
   std::string error;
+  if (!o.audioOutPath.empty() && !UsableOutput("--audio-out", o.audioOutPath, o, false, error)) {
+    platform::Log::Error(error);
+    return 1;
+  }
+  GameSession session(o, false);
   platform::AudioSystem& audio = platform::AudioSystem::Current();
   if (!o.audioOutPath.empty() && !audio.WriteToFile(o.audioOutPath, error)) {
     platform::Log::Error(error);
@@ -127,8 +157,12 @@ int RunHeadless(const Options& options, const Report& report) {
 
   FrameClock clock(o.frameRate, o.frameJitter, o.seed);
   const double maxSeconds = MAX_SECONDS_PER_LEVEL * o.levels;
-  while (!world.QuitRequested() && world.GameTime() < maxSeconds) world.Frame(clock.Next());
+  // A recording that can no longer be written stops the run: it is an error either way.
+  while (!world.QuitRequested() && world.GameTime() < maxSeconds && !audio.FileFailed()) world.Frame(clock.Next());
   bool finished = world.QuitRequested();
+  // Read before the quit takes the summary away with its scene.
+  const std::string stoppedBy = alive ? alive->StoppedBy() : std::string();
+  const int told = alive ? alive->Told() : 0;
   world.Quit();
   if (!audio.CloseFile(&error)) {
     platform::Log::Error(error);
@@ -139,7 +173,14 @@ int RunHeadless(const Options& options, const Report& report) {
                          std::to_string(static_cast<int>(MAX_SECONDS_PER_LEVEL)) + " game seconds each");
     return 1;
   }
-  return ProgressSaved(session) ? 0 : 1;
+  bool saved = ProgressSaved(session);
+  if (!stoppedBy.empty()) {
+    // Even if a last write at quit went through, the run did not do what it was asked.
+    platform::Log::Error("the run stopped after " + std::to_string(told) + " of " + std::to_string(o.levels) +
+                         " levels: progress could not be saved (" + stoppedBy + ")");
+    return 1;
+  }
+  return saved ? 0 : 1;
 }
 
 namespace {
@@ -281,12 +322,13 @@ int RunInBrowser(const Options& options, const Report& report) {
 int RunWindowed(const Options& given, const Report& report) {
   const Options options = WithWindowSeed(given);
   if (platform::web::InBrowser()) return RunInBrowser(options, report);
-  GameSession session(options, true);
   std::string error;
-  if (!session.Start(error)) {
+  if (!options.screenshotPath.empty() && !UsableOutput("--screenshot", options.screenshotPath, options, true, error)) {
     platform::Log::Error(error);
     return 1;
   }
+  // The window first: a start that cannot show one makes, locks or reads no
+  // preference file.
   platform::GameWindow window;
   platform::WindowSettings settings;
   if (options.windowWidth > 0) {
@@ -301,6 +343,11 @@ int RunWindowed(const Options& given, const Report& report) {
     } else {
       platform::Log::Error("cannot open the window: " + error);
     }
+    return 1;
+  }
+  GameSession session(options, true);
+  if (!session.Start(error)) {
+    platform::Log::Error(error);
     return 1;
   }
   platform::World& world = session.World();

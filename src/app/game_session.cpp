@@ -53,22 +53,32 @@ std::string GameSession::ScenePath(const std::string& sceneName) {
   return sceneName.empty() ? std::string(MAIN_SCENE) : "scenes/" + sceneName + ".scene.json";
 }
 
+std::filesystem::path GameSession::PlayerFile(const std::string& sceneName) {
+  std::filesystem::path file = platform::PreferenceStore::DefaultPath();
+  if (file.empty() || ScenePath(sceneName) == MAIN_SCENE) return file;
+  // Another scene's wins and points are not the player's progress.
+  return file.parent_path() / "scenes" / (sceneName + ".prefs.json");
+}
+
 GameSession::GameSession(const Options& options, bool usePlayerFile)
     : scenePath_(ScenePath(options.sceneName)), templateName_(options.templateName) {
   std::filesystem::path prefsPath = options.prefsPath;
   // --level N in a window without --prefs keeps nothing, so the player's own
   // progress stays as it was.
   if (prefsPath.empty() && usePlayerFile && options.startLevel == 0) {
-    prefsPath = platform::PreferenceStore::DefaultPath();
-  }
-  // Only a file (or nothing yet) is used: a directory, a pipe or a device is
-  // refused at Start, before anything reads it.
-  if (!prefsPath.empty() && !platform::PreferenceStore::UsablePath(prefsPath, prefsProblem_)) {
-    if (!options.prefsPath.empty()) prefsProblem_ = "--prefs: " + prefsProblem_;
-    prefsPath.clear();
+    prefsPath = PlayerFile(options.sceneName);
+    if (prefsPath.empty()) {
+      prefsProblem_ =
+          "there is nowhere to keep the player's progress (no home folder is known); give a file with --prefs";
+    }
   }
   prefs_ = prefsPath.empty() ? std::make_shared<platform::PreferenceStore>()
                              : std::make_shared<platform::PreferenceStore>(prefsPath);
+  // A file that cannot be used was left untouched; progress that cannot be
+  // kept is refused at Start, before anything is played.
+  if (!prefs_->PathProblem().empty()) {
+    prefsProblem_ = (options.prefsPath.empty() ? "" : "--prefs: ") + prefs_->PathProblem();
+  }
   // Written before the scene loads, so the level manager reads it on creation.
   if (options.startLevel > 0)
     prefs_->SetInt(Hypercasual::Core::LevelTracker::LEVEL_PLAYER_PREFS_KEY, options.startLevel);

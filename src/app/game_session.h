@@ -3,6 +3,7 @@
 // headless loop both drive a session.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +26,14 @@ class GameSession {
   // The asset path of a scene named on the command line; the main scene for "".
   static std::string ScenePath(const std::string& sceneName);
 
+  // The file a window keeps a scene's preferences in without --prefs: the
+  // player's own for the main scene, one of its own for any other. Empty
+  // when no home folder is known.
+  static std::filesystem::path PlayerFile(const std::string& sceneName);
+
   // `usePlayerFile`: without --prefs, keep preferences in the player's own
-  // file (the window) rather than in memory (headless runs).
+  // file (the window) rather than in memory (headless runs). The file is
+  // opened (and locked) now; Start refuses one that cannot be used.
   GameSession(const Options& options, bool usePlayerFile);
   ~GameSession();
   GameSession(const GameSession&) = delete;
@@ -48,7 +55,7 @@ class GameSession {
   std::unique_ptr<platform::World> world_;
   platform::AssetDatabase assets_;
   std::vector<std::unique_ptr<platform::AssetDatabase>> freshAssets_;
-  std::string prefsProblem_;  // the preference path is not a file
+  std::string prefsProblem_;  // the preferences cannot be kept where they should be
   std::string scenePath_;
   std::string templateName_;
 };

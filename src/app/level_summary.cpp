@@ -136,15 +136,18 @@ void LevelSummary::HandleComplete() {
 }
 
 void LevelSummary::OnFrame() {
+  platform::PreferenceStore& prefs = platform::World::Current().Preferences();
+  // A write that failed keeps failing at every frame: stop rather than play on
+  // unsaved, whatever the write was for (a level, or the coins of a win).
+  if (prefs.HasPendingChanges() && !prefs.LastWriteError().empty() && quitAfter > 0) {
+    if (stoppedBy.empty()) stoppedBy = prefs.LastWriteError();
+    platform::Application::Quit();
+    return;
+  }
   if (held == 0) return;
   // The result is told only once the next "Level" is on disk: the world
   // writes the preferences at the end of the frame that changed them.
-  platform::PreferenceStore& prefs = platform::World::Current().Preferences();
-  if (prefs.HasPendingChanges()) {
-    // A write that failed keeps failing at every frame: stop rather than play on unsaved.
-    if (!prefs.LastWriteError().empty() && quitAfter > 0) platform::Application::Quit();
-    return;
-  }
+  if (prefs.HasPendingChanges()) return;
   for (const std::string& line : waiting) report(line);
   waiting.clear();
   told += held;

@@ -38,6 +38,10 @@ class LevelSummary : public platform::Component {
   // Levels completed, told or not yet.
   int Completed() const { return completed; }
   int Wins() const { return wins; }
+  int Told() const { return told; }
+  // Why the run was stopped short, when a write of the preferences failed
+  // (the store's reason); empty otherwise.
+  const std::string& StoppedBy() const { return stoppedBy; }
 
  protected:
   void OnEnabled() override;
@@ -75,6 +79,7 @@ class LevelSummary : public platform::Component {
   int held = 0;
   int told = 0;
   std::vector<std::string> waiting;
+  std::string stoppedBy;
 };
 
 }  // namespace app

@@ -8,7 +8,9 @@
 namespace app {
 
 // Parses `args` (without the program's name) and does what they ask.
-// Returns the exit code. No exception leaves it (see Guarded).
+// Returns the exit code. No exception leaves it (see Guarded). A run whose
+// standard output could not be written (closed, a full disk) says so on
+// standard error and fails.
 int RunProgram(const std::vector<std::string>& args);
 
 // `body`'s exit code. An exception that escapes it is told through `tell`

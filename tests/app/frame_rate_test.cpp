@@ -105,6 +105,31 @@ TEST(ObstacleFrameRateTest, ALevelWithMovingObstaclesPlaysTheSameAt60And144Fps) 
   EXPECT_EQ(PlayLevel(3, 3, 144), at60);
 }
 
+// The slowest rates the command line allows: a frame longer than the pause
+// before the result screen's button is tapped again. The next level must
+// still be started by the player's own touch and played.
+struct SlowCase {
+  int frameRate;
+  double jitter;
+};
+
+TEST(SlowFrameRateTest, TheLevelAfterAResultScreenIsPlayedAtTheSlowestRates) {
+  for (const SlowCase& c : {SlowCase{1, 0}, SlowCase{1, 2}}) {
+    SCOPED_TRACE(::testing::Message() << c.frameRate << " fps, jitter " << c.jitter);
+    app::Options o = test_support::HeadlessRun(2, 1);
+    o.frameRate = c.frameRate;
+    o.frameJitter = c.jitter;
+    int code = -1;
+    std::vector<std::string> lines = test_support::SummaryLines(o, &code);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+      nlohmann::json level = nlohmann::json::parse(line);
+      EXPECT_GT(level["playerCharacters"].get<int>(), 0) << "the player's finger played: " << line;
+    }
+  }
+}
+
 TEST(FrameClockTest, JitteredFrameTimesStayInTheirBandAndFollowTheSeed) {
   app::FrameClock steady(30, 0, 5);
   EXPECT_FLOAT_EQ(steady.Next(), 1.0f / 30.0f);

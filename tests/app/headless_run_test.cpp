@@ -136,18 +136,67 @@ TEST(HeadlessRunTest, ALevelIsToldOnlyOnceTheLevelItLeadsToIsOnDisk) {
   EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
 }
 
+// Headless with --prefs progress is kept on disk or the run is refused: never
+// played in memory only and ended with exit 0.
 TEST(HeadlessRunTest, ProgressThatCannotBeSavedIsSaidPlainlyAndNotToldAsKept) {
-  // Not writable even by root: nothing can be created under /proc.
-  app::Options options = Headless(1, 0);
-  options.prefsPath = "/proc/logjam-no-such-folder/prefs.json";
+  TempDir dir;
+  fs::create_symlink("loop.json", dir.path / "loop.json");
+  std::ofstream(dir.path / "locked.json") << R"({"ints": {"Level": 4}})";
+  ::chmod((dir.path / "locked.json").c_str(), 0444);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // Not writable even by root: nothing can be created under /proc.
+      {"/proc/logjam-no-such-folder/prefs.json", "could not be made"},
+      {(dir.path / "loop.json").string(), "cannot be reached (Too many levels of symbolic links)"},
+      {(dir.path / (std::string(300, 'p') + ".json")).string(), "cannot be reached (File name too long)"},
+      {(dir.path / "locked.json").string(), "is read-only (mode 0444)"},
+  };
+  for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path);
+    app::Options options = Headless(1, 0);
+    options.prefsPath = path;
+    platform::LogCapture log;
+    int code = -1;
+    auto lines = Play(options, &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+    ASSERT_EQ(log.Count(platform::LogLevel::Error), 1);
+    const std::string& error = log.Entries().back().message;
+    EXPECT_NE(error.find("--prefs: the preference "), std::string::npos) << error;
+    EXPECT_NE(error.find("'" + path + "'"), std::string::npos) << error;
+    EXPECT_NE(error.find(reason), std::string::npos) << error;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
+}
+
+// A write that fails in the middle of a run stops it, and it fails even when
+// the last write at quit goes through.
+TEST(HeadlessRunTest, ARunStoppedByAFailedSaveNeverExitsZero) {
+  TempDir dir;
+  const fs::path prefs = dir.path / "prefs.json";
+  app::Options options = Headless(3, 3);
+  options.prefsPath = prefs.string();
+  // After the first level is told a folder takes the file's place, so the
+  // next write fails; the failure clears it away again.
+  int sink = platform::Log::AddSink([&](const platform::LogEntry& entry) {
+    if (entry.level == platform::LogLevel::Error && entry.message.rfind("Could not save preferences", 0) == 0) {
+      fs::remove_all(prefs);
+    }
+  });
   platform::LogCapture log;
-  int code = -1;
-  auto lines = Play(options, &code);
-  EXPECT_EQ(code, 1);
-  EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
-                           "Progress could not be saved to '/proc/logjam-no-such-folder/prefs.json'"));
-  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "the changes of this run are lost"));
+  std::vector<std::string> lines;
+  int code = app::RunHeadless(options, [&](const std::string& line) {
+    lines.push_back(line);
+    fs::remove(prefs);
+    fs::create_directory(prefs);
+  });
+  platform::Log::RemoveSink(sink);
+  std::string told;
+  for (const platform::LogEntry& entry : log.Entries()) told += entry.message + "\n";
+  EXPECT_EQ(code, 1) << told;
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(
+      log.Contains(platform::LogLevel::Error, "the run stopped after 1 of 3 levels: progress could not be saved ("))
+      << told;
 }
 
 TEST(HeadlessRunTest, APrefsPathThatIsNotAFileIsRefusedAtOnceAndLeftAlone) {

@@ -22,7 +22,8 @@ AudioSystem::AudioSystem()
 AudioSystem::~AudioSystem() {
   if (overlay::GetAudioStatsSource() == this) overlay::SetAudioStatsSource(nullptr);
   CloseDevice();
-  CloseFile();
+  // Never closed: the run did not complete it.
+  file_.Discard();
   world_->RemoveSystem(this);
 }
 

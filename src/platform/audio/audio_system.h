@@ -49,8 +49,11 @@ class AudioSystem final : public FrameSystem, public overlay::AudioStatsSource {
   void ClearCapture() { captured_.clear(); }
   // Silent backend: writes every frame mixed from now on to a WAV file.
   bool WriteToFile(const std::string& path, std::string& error);
-  // Completes the file; false (with the reason) if writing failed.
+  // Completes the file and puts it in place; false (with the file and the
+  // reason) if writing failed. A file never closed is removed with the world.
   bool CloseFile(std::string* error = nullptr);
+  // True once a write to the file has failed.
+  bool FileFailed() const { return file_.Failed(); }
 
   void OnPhase(FramePhase phase, float dt) override;
   // The performance overlay's audio line: what the mixer plays through the card, or that there is none.

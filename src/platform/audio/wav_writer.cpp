@@ -1,6 +1,5 @@
 #include "platform/audio/wav_writer.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -35,29 +34,28 @@ void Header(std::uint8_t (&h)[44], int sampleRate, int channels, std::uint32_t d
 
 }  // namespace
 
-WavWriter::~WavWriter() { Close(); }
-
 bool WavWriter::Open(const std::string& path, int sampleRate, int channels, std::string& error) {
-  Close();
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) {
-    error = path + ": cannot be written: " + std::strerror(errno);
+  Discard();
+  if (!file_.Open(path, error)) {
+    error = path + ": cannot be written: " + error;
     return false;
   }
   path_ = path;
   dataBytes_ = 0;
   failed_ = false;
+  failure_.clear();
   std::uint8_t h[44];
   Header(h, sampleRate, channels, 0);
-  if (std::fwrite(h, 1, sizeof h, file_) != sizeof h) failed_ = true;
+  if (!file_.Write(h, sizeof h)) failed_ = true;
   return true;
 }
 
 bool WavWriter::Append(const float* samples, std::size_t count) {
-  if (!file_ || failed_) return false;
+  if (!file_.IsOpen() || failed_) return false;
   // A WAV file holds at most 4 GB of samples.
   if (count * 2 > std::numeric_limits<std::uint32_t>::max() - 44 - dataBytes_) {
     failed_ = true;
+    failure_ = "a WAV file holds at most 4 GB of samples";
     return false;
   }
   std::vector<std::uint8_t> bytes(count * 2);
@@ -67,7 +65,7 @@ bool WavWriter::Append(const float* samples, std::size_t count) {
     auto v = static_cast<std::int16_t>(std::lround(x * 32767.0f));
     Put16(&bytes[i * 2], static_cast<std::uint16_t>(v));
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+  if (!file_.Write(bytes.data(), bytes.size())) {
     failed_ = true;
     return false;
   }
@@ -76,20 +74,24 @@ bool WavWriter::Append(const float* samples, std::size_t count) {
 }
 
 bool WavWriter::Close(std::string* error) {
-  if (!file_) return true;
-  bool ok = !failed_;
+  if (!file_.IsOpen()) return true;
+  std::string why = failure_;
+  bool ok = why.empty();
   if (ok) {
     // Rewrite the two lengths only; the format fields are already right.
     std::uint8_t riff[4], data[4];
     Put32(riff, 36 + dataBytes_);
     Put32(data, dataBytes_);
-    ok = std::fseek(file_, 4, SEEK_SET) == 0 && std::fwrite(riff, 1, 4, file_) == 4 &&
-         std::fseek(file_, 40, SEEK_SET) == 0 && std::fwrite(data, 1, 4, file_) == 4;
+    file_.WriteAt(4, riff, 4);
+    file_.WriteAt(40, data, 4);
+    ok = file_.Commit(why);
+  } else {
+    file_.Abandon();
   }
-  if (std::fclose(file_) != 0) ok = false;
-  file_ = nullptr;
-  if (!ok && error) *error = path_ + ": the sound file could not be completed";
+  if (!ok && error) *error = path_ + ": the sound file could not be completed: " + why;
   return ok;
 }
+
+void WavWriter::Discard() { file_.Abandon(); }
 
 }  // namespace platform

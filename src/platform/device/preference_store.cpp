@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -21,6 +23,7 @@
 
 #include "platform/formats/json_text.h"
 #include "platform/log.h"
+#include "platform/output_file.h"
 #include "platform/web/browser.h"
 
 namespace platform {
@@ -32,11 +35,8 @@ namespace {
 constexpr const char* APP_DIR = "logjam";
 constexpr const char* INTS_MEMBER = "ints";
 constexpr const char* STRINGS_MEMBER = "strings";
-// One fixed name, truncated on every write: a temporary left by a crash is
-// simply reused, so they never pile up. Loading never looks at it: a write
-// that was not renamed into place was never acknowledged.
-constexpr const char* TEMP_SUFFIX = ".tmp";
 constexpr const char* ASIDE_SUFFIX = ".corrupt-";
+constexpr const char* LOCK_SUFFIX = ".lock";
 
 std::string QuotedPath(const fs::path& path) { return "'" + path.string() + "'"; }
 
@@ -82,29 +82,18 @@ std::string CheckedKey(std::string_view key) {
 
 enum class ReadResult { Ok, Missing, Failed, NotAFile, TooLarge };
 
-// The largest preference file read: skins are the biggest values it holds.
-constexpr std::size_t MAX_FILE_BYTES = 16u * 1024u * 1024u;
-
-// What a path that is not a regular file is, for messages.
-std::string KindOfFile(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
+constexpr std::size_t MAX_FILE_BYTES = PreferenceStore::MAX_FILE_BYTES;
 
 ReadResult ReadWholeFile(const fs::path& path, std::string& bytes, int& err, std::string& kind) {
   int fd = -1;
-  // Non-blocking, so that a named pipe cannot hold the game at start.
+  // Non-blocking, so that a named pipe cannot hold the game at start; the
+  // links were followed when the path was resolved.
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     err = errno;
-    // ENOTDIR: a parent is a plain file, so there is no file here either; the
-    // first write reports it.
-    return err == ENOENT || err == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
@@ -220,19 +209,6 @@ std::string Decode(const Json& doc, std::map<std::string, int, std::less<>>& int
   return {};
 }
 
-// Makes a rename in `dir` survive a power cut.
-bool SyncDirectory(const fs::path& dir, int& err) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
-    return false;
-  }
-  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // EINVAL: the file system cannot sync directories
-  err = errno;
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -257,10 +233,130 @@ void RestoreFromBrowser(const fs::path& path) {
 
 }  // namespace
 
+// flock on a file of its own beside the preference file: the file itself is
+// replaced at every write, and a lock on it would stay with the old one.
+// Within one process every store on the file shares the one lock.
+class PreferenceStore::Lock {
+ public:
+  explicit Lock(int fd) : fd_(fd) {}
+  ~Lock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+  // Null, with the rest of a sentence about the file in `problem`, when
+  // another process holds it or it cannot be made.
+  static std::shared_ptr<Lock> Take(const fs::path& target, std::string& problem) {
+    const fs::path path = WithSuffix(target, LOCK_SUFFIX);
+    int fd = -1;
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      problem = "cannot be locked (" + QuotedPath(path) + ": " + ErrnoText(errno) + ")";
+      return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      problem = "cannot be locked (" + QuotedPath(path) + " is not a file)";
+      return nullptr;
+    }
+    static std::mutex mutex;
+    static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<Lock>> held;
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto key = std::make_pair(info.st_dev, info.st_ino);
+    if (auto it = held.find(key); it != held.end()) {
+      if (std::shared_ptr<Lock> shared = it->second.lock()) {
+        ::close(fd);
+        return shared;
+      }
+      held.erase(it);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      if (err == EWOULDBLOCK) {
+        ::close(fd);
+        problem = "is in use by another running copy of the game (it holds " + QuotedPath(path) + ")";
+        return nullptr;
+      }
+      // A file system without locks: play on, as before there were locks.
+      Log::Warning("Preference file " + QuotedPath(target) + " cannot be locked (" + ErrnoText(err) +
+                   "); another running copy of the game could write over it");
+    }
+    auto lock = std::make_shared<Lock>(fd);
+    held[key] = lock;
+    return lock;
+  }
+
+ private:
+  int fd_;
+};
+
 PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(path)) {
   if (path_.empty()) return;
   RestoreFromBrowser(path_);
-  Load();
+  if (Open()) Load();
+}
+
+bool PreferenceStore::Open() {
+  const fs::path dir = path_.parent_path();
+  struct stat info {};
+  if (!dir.empty() && ::stat(dir.c_str(), &info) != 0 && errno == ENOENT) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+      GiveUp("the preference file " + QuotedPath(path_) + " cannot be kept: the folder " + QuotedPath(dir) +
+             " could not be made (" + ec.message() + ")");
+      return false;
+    }
+  }
+  OutputTarget target;
+  std::string problem;
+  if (!ResolveOutput(path_, target, problem)) {
+    GiveUp("the preference path " + QuotedPath(path_) + " " + problem);
+    return false;
+  }
+  target_ = target.path;
+  // Before the lock is made: a file that cannot be read is refused with nothing made beside it.
+  if (target.exists && ::access(target_.c_str(), R_OK) != 0) {
+    GiveUp("the preference file " + QuotedPath(path_) + " cannot be read (" + ErrnoText(errno) + ")");
+    return false;
+  }
+  // The page is one process: nothing to lock against there.
+  if (!web::InBrowser()) {
+    lock_ = Lock::Take(target_, problem);
+    if (!lock_) {
+      GiveUp("the preference file " + QuotedPath(path_) + " " + problem);
+      return false;
+    }
+  }
+  RemoveLeftovers();
+  return true;
+}
+
+void PreferenceStore::GiveUp(std::string problem) {
+  pathProblem_ = std::move(problem);
+  path_.clear();
+  target_.clear();
+  lock_.reset();
+  pending_ = false;
+}
+
+void PreferenceStore::RemoveLeftovers() const {
+  // Only once the lock is held: no other writer of this file is running.
+  const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryName(target_, name)) continue;
+    struct stat info {};
+    // A link is removed, never followed.
+    if (::lstat(it->path().c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
+      ::unlink(it->path().c_str());
+    }
+  }
 }
 
 PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept { *this = std::move(other); }
@@ -271,6 +367,8 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
   strings_ = std::exchange(other.strings_, {});
   extraMembers_ = std::exchange(other.extraMembers_, {});
   path_ = std::exchange(other.path_, {});
+  target_ = std::exchange(other.target_, {});
+  lock_ = std::exchange(other.lock_, {});
   pending_ = std::exchange(other.pending_, false);
   lastError_ = std::exchange(other.lastError_, {});
   pathProblem_ = std::exchange(other.pathProblem_, {});
@@ -328,14 +426,6 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   MarkChanged();
 }
 
-bool PreferenceStore::UsablePath(const std::filesystem::path& path, std::string& problem) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return true;  // absent: created by the first write
-  if (S_ISREG(info.st_mode)) return true;
-  problem = "the preference path " + QuotedPath(path) + " is " + KindOfFile(info.st_mode) + ", not a file";
-  return false;
-}
-
 bool PreferenceStore::HasKey(std::string_view key) const {
   return ints_.find(key) != ints_.end() || strings_.find(key) != strings_.end();
 }
@@ -384,20 +474,19 @@ void PreferenceStore::Load() {
   std::string bytes;
   int err = 0;
   std::string kind;
-  switch (ReadWholeFile(path_, bytes, err, kind)) {
+  switch (ReadWholeFile(target_, bytes, err, kind)) {
     case ReadResult::Missing:
       return;  // a fresh install
     case ReadResult::Failed:
-      SetAside("it could not be read (" + ErrnoText(err) + ")");
+      // Not corrupt, only out of reach: moving it aside would lose it.
+      GiveUp("the preference file " + QuotedPath(path_) + " cannot be read (" + ErrnoText(err) + ")");
       return;
     case ReadResult::TooLarge:
       SetAside("it is larger than " + std::to_string(MAX_FILE_BYTES / (1024 * 1024)) + " MB");
       return;
     case ReadResult::NotAFile:
       // Only files are ever moved aside or replaced.
-      pathProblem_ = "the preference path " + QuotedPath(path_) + " is " + kind + ", not a file";
-      Log::Error(pathProblem_ + "; it is left untouched and preferences are kept in memory only");
-      path_.clear();
+      GiveUp("the preference path " + QuotedPath(path_) + " is " + kind + ", not a file");
       return;
     case ReadResult::Ok:
       break;
@@ -431,42 +520,44 @@ void PreferenceStore::Load() {
 void PreferenceStore::SetAside(const std::string& problem) {
   std::string head = "Preference file " + QuotedPath(path_) + " is unusable: " + problem + ". ";
   struct stat info {};
-  if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    Log::Warning(head + "It is not a regular file, so it is left untouched and preferences are kept in memory only");
-    path_.clear();
+  if (::lstat(target_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    GiveUp("the preference path " + QuotedPath(path_) + " changed while it was read; it is left as it is");
     return;
   }
   std::time_t now = std::time(nullptr);
   std::tm local{};
   char stamp[32] = "00000000-000000";
   if (::localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const fs::path base = WithSuffix(path_, std::string(ASIDE_SUFFIX) + stamp);
-  fs::path target = base;
+  // Beside the file itself: a link to it keeps pointing at where the new one will be.
+  const fs::path base = WithSuffix(target_, std::string(ASIDE_SUFFIX) + stamp);
+  fs::path aside = base;
   // Never rename over an earlier file set aside in the same second.
-  for (int n = 2; ::lstat(target.c_str(), &info) == 0; ++n) {
-    target = WithSuffix(base, "-" + std::to_string(n));
+  for (int n = 2; ::lstat(aside.c_str(), &info) == 0; ++n) {
+    aside = WithSuffix(base, "-" + std::to_string(n));
   }
-  if (::rename(path_.c_str(), target.c_str()) != 0) {
+  if (::rename(target_.c_str(), aside.c_str()) != 0) {
     int err = errno;
-    Log::Warning(head + "It could not be moved aside to " + QuotedPath(target) + " (" + ErrnoText(err) +
-                 "), so it is left untouched and preferences are kept in memory only for this session");
-    path_.clear();
+    // Replacing it would lose what it holds; playing on in memory would lose the game's progress.
+    GiveUp("the preference file " + QuotedPath(path_) + " is unusable (" + problem +
+           ") and could not be moved aside to " + QuotedPath(aside) + " (" + ErrnoText(err) + "); it is left as it is");
     return;
   }
   int ignored = 0;
-  SyncDirectory(path_.parent_path(), ignored);
+  SyncFolder(target_.parent_path(), ignored);
   if (web::InBrowser()) {
     // The unusable text is kept under the new name, as the file is.
     std::string text;
-    if (web::StorageGet(BrowserKey(path_), text)) web::StorageSet(BrowserKey(target), text);
+    if (web::StorageGet(BrowserKey(path_), text)) web::StorageSet(BrowserKey(aside), text);
     web::StorageRemove(BrowserKey(path_));
   }
-  Log::Warning(head + "Moved it to " + QuotedPath(target) + "; continuing from defaults");
+  Log::Warning(head + "Moved it to " + QuotedPath(aside) + "; continuing from defaults");
 }
 
 bool PreferenceStore::WriteFile(std::string& error) const {
-  const fs::path dir = path_.parent_path();
-  if (!dir.empty()) {
+  const fs::path dir = target_.parent_path();
+  struct stat info {};
+  if (!dir.empty() && ::stat(dir.c_str(), &info) != 0 && errno == ENOENT) {
+    // Removed while the game ran: made again, as at the first start.
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -481,44 +572,19 @@ bool PreferenceStore::WriteFile(std::string& error) const {
   Json& strings = doc[STRINGS_MEMBER] = Json::object();
   for (const auto& [key, value] : strings_) strings[key] = value;
   // Keys and values were made valid UTF-8 when set; the handler only guards.
-  const std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  // Never a file the next start would refuse: indented while it fits, compact when not.
+  if (text.size() > MAX_FILE_BYTES) text = doc.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  if (text.size() > MAX_FILE_BYTES) {
+    error = "the preferences take " + std::to_string(text.size()) + " bytes, more than the " +
+            std::to_string(MAX_FILE_BYTES / (1024 * 1024)) + " MB a preference file may hold";
+    return false;
+  }
 
-  const fs::path temp = WithSuffix(path_, TEMP_SUFFIX);
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) {
-    error = "could not create " + QuotedPath(temp) + " (" + ErrnoText(errno) + ")";
-    return false;
-  }
-  const char* step = nullptr;
-  int err = 0;
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-    step = "write";
-  } else if (std::fflush(file) != 0) {
-    step = "write";
-  } else if (::fsync(::fileno(file)) != 0) {
-    step = "sync";
-  }
-  if (step != nullptr) err = errno;
-  if (std::fclose(file) != 0 && step == nullptr) {
-    step = "close";
-    err = errno;
-  }
-  if (step != nullptr) {
-    ::unlink(temp.c_str());
-    error = std::string("could not ") + step + " " + QuotedPath(temp) + " (" + ErrnoText(err) + ")";
-    return false;
-  }
-  if (::rename(temp.c_str(), path_.c_str()) != 0) {
-    err = errno;
-    ::unlink(temp.c_str());
-    error = "could not rename " + QuotedPath(temp) + " over the file (" + ErrnoText(err) + ")";
-    return false;
-  }
-  if (!SyncDirectory(dir, err)) {
-    // The new file is in place but may not survive a power cut yet; retry.
-    error = "could not sync the directory " + QuotedPath(dir) + " (" + ErrnoText(err) + ")";
-    return false;
-  }
+  OutputFile file;
+  if (!file.Open(target_, error)) return false;
+  file.Write(text.data(), text.size());
+  if (!file.Commit(error)) return false;
   // Stored synchronously, so a tab closed right after keeps the write.
   if (web::InBrowser() && !web::StorageSet(BrowserKey(path_), text)) {
     error = "the browser refused to store the preferences (storage full or switched off)";

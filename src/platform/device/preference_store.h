@@ -3,16 +3,25 @@
 //
 // Writes collect in memory and reach the disk on Flush() (the World flushes at
 // the end of a frame with changes and at quit). A flush replaces the file
-// atomically, so a crash leaves the old or the new file, never a mix. A file
-// that cannot be understood is moved aside with one warning and play goes on
-// from defaults; if it cannot be moved aside it is left alone and the store
-// keeps its values in memory only for this session. A path that is not a
-// regular file (or absent) is never read, moved or replaced.
+// atomically (platform/output_file.h), so a crash leaves the old or the new
+// file, never a mix; a link to the file is followed and its target replaced in
+// its own folder, keeping its permissions. A file that cannot be understood is
+// moved aside with one warning and play goes on from defaults.
+//
+// A store on a file holds a lock on it (a ".lock" file beside it) for its
+// whole life, so that two processes never share one file. A file that cannot
+// be used at all is left untouched and the store keeps its values in memory
+// only, with the reason in PathProblem(): not a regular file, unreadable,
+// read-only, in a folder that cannot be written, locked by another process,
+// or unusable and impossible to move aside. The store logs nothing for it:
+// its owner decides (the game refuses to start).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,10 +49,6 @@ class PreferenceStore {
   // directory can be found.
   static std::filesystem::path DefaultPath();
 
-  // False, with what it is in `problem`, when `path` exists and is not a
-  // regular file (a directory, a named pipe, a device).
-  static bool UsablePath(const std::filesystem::path& path, std::string& problem);
-
   int GetInt(std::string_view key, int defaultValue = 0) const;
   void SetInt(std::string_view key, int value);
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -64,16 +69,29 @@ class PreferenceStore {
 
   // Why the last write failed; empty when the last write succeeded.
   const std::string& LastWriteError() const { return lastError_; }
-  // Set when the path given was not a regular file (a directory, a pipe, a
-  // device): the store then left it alone and keeps its values in memory.
+  // Set when the file cannot be used at all (see above), as a sentence that
+  // names it and the reason: the store left it alone and keeps its values in
+  // memory only.
   const std::string& PathProblem() const { return pathProblem_; }
 
-  // Empty when memory only.
+  // The path given; empty when memory only.
   const std::filesystem::path& Path() const { return path_; }
   bool IsMemoryOnly() const { return path_.empty(); }
 
+  // The largest file the store reads, and so the largest it writes: skins
+  // are the biggest values it holds.
+  static constexpr std::size_t MAX_FILE_BYTES = 16u * 1024u * 1024u;
+
  private:
+  class Lock;
+  // Finds the file, locks it and reads it; false (the store memory only)
+  // when it cannot be used.
+  bool Open();
   void Load();
+  // The store gives up the file: memory only from here on, for `problem`.
+  void GiveUp(std::string problem);
+  // Removes what writers killed mid-write left beside the file.
+  void RemoveLeftovers() const;
   // Moves a file that could not be used out of the way; `problem` says why.
   void SetAside(const std::string& problem);
   bool WriteFile(std::string& error) const;
@@ -86,6 +104,9 @@ class PreferenceStore {
   // build's additions survive a flush by an older one.
   std::string extraMembers_;
   std::filesystem::path path_;
+  // Where the file really is (links followed): what is read, locked and replaced.
+  std::filesystem::path target_;
+  std::shared_ptr<Lock> lock_;
   bool pending_ = false;
   // Last write error logged; a retry every frame that fails the same way
   // stays quiet until a write succeeds.

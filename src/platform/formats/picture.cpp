@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
+
+#include "platform/output_file.h"
 
 namespace platform {
 namespace {
@@ -92,11 +95,25 @@ bool Picture::LoadPngFromMemory(const std::uint8_t* data, std::size_t size, Pict
 }
 
 bool Picture::SavePng(const std::string& path, std::string& error) const {
-  if (Empty() || !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    error = "cannot write " + path;
+  // Encoded in memory: the encoder's own file writing checks no write and no close.
+  std::vector<std::uint8_t> png;
+  auto collect = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+  };
+  if (Empty() || !stbi_write_png_to_func(collect, &png, width, height, 4, rgba.data(), width * 4)) {
+    error = "cannot write " + path + ": the picture could not be encoded";
     return false;
   }
-  return true;
+  OutputFile file;
+  std::string why;
+  bool ok = file.Open(path, why);
+  if (ok) {
+    file.Write(png.data(), png.size());
+    ok = file.Commit(why);
+  }
+  if (!ok) error = "cannot write " + path + ": " + why;
+  return ok;
 }
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 #include "platform/device/preference_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "support/program_run.h"
 
 namespace platform {
 namespace {
@@ -336,7 +340,8 @@ struct NotAFileCase {
 };
 
 // What is not a regular file is never read (a pipe would block, a device
-// never end), moved aside or replaced; the store keeps to memory.
+// never end), moved aside or replaced; the store keeps to memory and gives
+// the reason to its owner.
 TEST_F(PreferenceStoreTest, APathThatIsNotAFileIsLeftAloneAndPlayGoesOnInMemory) {
   const std::vector<NotAFileCase> cases = {
       {"directory",
@@ -365,15 +370,12 @@ TEST_F(PreferenceStoreTest, APathThatIsNotAFileIsLeftAloneAndPlayGoesOnInMemory)
     const fs::path dir = dir_ / ("case" + std::to_string(i));
     fs::create_directory(dir);
     const fs::path path = cases[i].make(dir);
-    std::string problem;
-    EXPECT_FALSE(PreferenceStore::UsablePath(path, problem));
-    EXPECT_NE(problem.find(cases[i].kind), std::string::npos) << problem;
 
     LogCapture capture;
     PreferenceStore store(path);
-    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, cases[i].kind));
-    EXPECT_NE(store.PathProblem().find(cases[i].kind), std::string::npos);
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_NE(store.PathProblem().find("'" + path.string() + "' "), std::string::npos) << store.PathProblem();
+    EXPECT_NE(store.PathProblem().find(cases[i].kind), std::string::npos) << store.PathProblem();
     EXPECT_TRUE(store.IsMemoryOnly());
     store.SetInt("Level", 3);
     EXPECT_TRUE(store.Flush());
@@ -381,11 +383,6 @@ TEST_F(PreferenceStoreTest, APathThatIsNotAFileIsLeftAloneAndPlayGoesOnInMemory)
   }
   EXPECT_EQ(ReadBytes(dir_ / "case0" / "prefs.json" / "inside"), "kept");
   EXPECT_TRUE(fs::is_fifo(dir_ / "case1" / "prefs.json"));
-
-  std::string problem;
-  EXPECT_TRUE(PreferenceStore::UsablePath(dir_ / "absent.json", problem));
-  WriteBytes(dir_ / "file.json", "{}");
-  EXPECT_TRUE(PreferenceStore::UsablePath(dir_ / "file.json", problem));
 }
 
 TEST_F(PreferenceStoreTest, CorruptFileThatCannotBeMovedIsNeverOverwritten) {
@@ -397,9 +394,12 @@ TEST_F(PreferenceStoreTest, CorruptFileThatCannotBeMovedIsNeverOverwritten) {
 
   LogCapture capture;
   PreferenceStore store(path);
-  EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
-  EXPECT_TRUE(capture.Contains(LogLevel::Warning, path.string()));
-  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "memory only"));
+  // Not a warning and play on: progress made now could never be kept.
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+  EXPECT_NE(store.PathProblem().find("'" + path.string() + "' is unusable (it is not valid JSON"), std::string::npos)
+      << store.PathProblem();
+  EXPECT_NE(store.PathProblem().find("could not be moved aside"), std::string::npos);
+  EXPECT_NE(store.PathProblem().find("File name too long"), std::string::npos);
   EXPECT_TRUE(store.IsMemoryOnly());
   EXPECT_TRUE(store.Path().empty());
 
@@ -408,13 +408,16 @@ TEST_F(PreferenceStoreTest, CorruptFileThatCannotBeMovedIsNeverOverwritten) {
   EXPECT_FALSE(store.HasPendingChanges());
   EXPECT_TRUE(store.Flush());
   EXPECT_EQ(ReadBytes(path), bytes);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
-  EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+  // The file and its lock, nothing else.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
 TEST_F(PreferenceStoreTest, LeftoverTemporaryFileIsIgnoredAndReplaced) {
-  const fs::path temp = dir_ / "prefs.json.tmp";
+  const fs::path temp = dir_ / "prefs.json.tmp";  // the one name of earlier builds
+  const fs::path killed = dir_ / "prefs.json.tmp-Ab3xYz";
   WriteBytes(temp, R"({"ints": {"Level": 99}})");  // a write that never got renamed
+  WriteBytes(killed, R"({"ints": {"Level": 98}})");
+  WriteBytes(dir_ / "prefs.json.tmp-kept-as-is", "not ours");
   {
     LogCapture capture;
     PreferenceStore store(path_);
@@ -431,18 +434,23 @@ TEST_F(PreferenceStoreTest, LeftoverTemporaryFileIsIgnoredAndReplaced) {
   store.SetInt("Level", 6);
   ASSERT_TRUE(store.Flush());
   EXPECT_FALSE(fs::exists(temp));
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_EQ(ReadBytes(dir_ / "prefs.json.tmp-kept-as-is"), "not ours");
   EXPECT_EQ(PreferenceStore(path_).GetInt("Level"), 6);
 }
 
 TEST_F(PreferenceStoreTest, FailedWriteKeepsChangesPending) {
-  // A plain file where a directory must go: creating the directory fails.
+  // The folder becomes a plain file while the game runs: creating the
+  // directory again fails.
   const fs::path blocker = dir_ / "blocker";
-  WriteBytes(blocker, "not a directory");
   const fs::path path = blocker / "logjam" / "prefs.json";
 
   LogCapture capture;
   PreferenceStore store(path);
   EXPECT_TRUE(capture.Entries().empty());
+  ASSERT_TRUE(store.PathProblem().empty()) << store.PathProblem();
+  fs::remove_all(blocker);
+  WriteBytes(blocker, "not a directory");
   store.SetInt("Level", 5);
   store.SetString("Skin 0", "{}");
   EXPECT_FALSE(store.Flush());
@@ -462,6 +470,266 @@ TEST_F(PreferenceStoreTest, FailedWriteKeepsChangesPending) {
   PreferenceStore reread(path);
   EXPECT_EQ(reread.GetInt("Level"), 5);
   EXPECT_EQ(reread.GetString("Skin 0"), "{}");
+}
+
+TEST_F(PreferenceStoreTest, ALinkPlantedAtATemporaryNameIsNeverWrittenThrough) {
+  // Another user's links in a shared folder, at the name earlier builds wrote
+  // to and at a name of the kind this one writes to: made before the game
+  // starts (removed, never followed, once the file is locked) and while it
+  // runs, between two saves.
+  const fs::path victim = dir_ / "victim.txt";
+  WriteBytes(victim, "someone else's file");
+  auto plant = [&] {
+    for (const char* name : {"prefs.json.tmp", "prefs.json.tmp-AAAAAA"}) {
+      fs::remove(dir_ / name);
+      fs::create_symlink(victim, dir_ / name);
+    }
+  };
+  plant();
+  PreferenceStore store(path_);
+  EXPECT_FALSE(fs::is_symlink(dir_ / "prefs.json.tmp"));
+  store.SetInt("Level", 4);
+  ASSERT_TRUE(store.Flush());
+  plant();
+  store.SetInt("Level", 5);
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(ReadBytes(victim), "someone else's file");
+  EXPECT_FALSE(fs::is_symlink(path_));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "prefs.json.tmp"));
+  EXPECT_EQ(PreferenceStore(path_).GetInt("Level"), 5);
+}
+
+TEST_F(PreferenceStoreTest, AStoreHoldsTheFileForItsWholeLife) {
+  const fs::path lockPath = dir_ / "prefs.json.lock";
+  // What another process would find: a lock of its own on the same file.
+  auto othersCanLock = [&] {
+    int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return locked;
+  };
+  {
+    PreferenceStore store(path_);
+    ASSERT_TRUE(store.PathProblem().empty());
+    EXPECT_FALSE(othersCanLock());
+    // One process may open the file twice (tests, tools): one lock for both.
+    PreferenceStore second(path_);
+    EXPECT_TRUE(second.PathProblem().empty()) << second.PathProblem();
+    PreferenceStore moved(std::move(store));
+    EXPECT_FALSE(othersCanLock());
+  }
+  EXPECT_TRUE(othersCanLock());
+  // Held by another process: refused, nothing read or written.
+  WriteBytes(path_, R"({"ints": {"Level": 3}})");
+  int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  PreferenceStore refused(path_);
+  ::close(fd);
+  EXPECT_NE(refused.PathProblem().find("'" + path_.string() + "' is in use by another running copy of the game"),
+            std::string::npos)
+      << refused.PathProblem();
+  EXPECT_TRUE(refused.IsMemoryOnly());
+  EXPECT_FALSE(refused.HasKey("Level"));
+  EXPECT_EQ(ReadBytes(path_), R"({"ints": {"Level": 3}})");
+}
+
+TEST_F(PreferenceStoreTest, WhatIsWrittenReadsBackAtTheNextStart) {
+  // 72 000 numbers at depth 121: 144 KB as written here, 17.6 MB indented.
+  std::string deep = std::string(120, '[') + "0";
+  for (int i = 1; i < 72000; ++i) deep += ",0";
+  deep += std::string(120, ']');
+  WriteBytes(path_, R"({"ints": {"Level": 6}, "later": )" + deep + "}");
+  {
+    PreferenceStore store(path_);
+    ASSERT_EQ(store.GetInt("Level"), 6);
+    store.SetInt("Level", 7);
+    ASSERT_TRUE(store.Flush());
+  }
+  EXPECT_LE(fs::file_size(path_), PreferenceStore::MAX_FILE_BYTES);
+  LogCapture capture;
+  PreferenceStore again(path_);
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(again.GetInt("Level"), 7);
+
+  // More than any file may hold, however written: not written at all.
+  const std::string before = ReadBytes(path_);
+  again.SetString("Skin 0", std::string(PreferenceStore::MAX_FILE_BYTES, 'x'));
+  EXPECT_FALSE(again.Flush());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "more than the 16 MB a preference file may hold"));
+  EXPECT_TRUE(again.HasPendingChanges());
+  EXPECT_EQ(ReadBytes(path_), before);
+}
+
+struct LinkCase {
+  const char* name;
+  // Makes the link at `link` to the file `file`, perhaps through another link.
+  std::function<void(const fs::path& link, const fs::path& file)> make;
+};
+
+TEST_F(PreferenceStoreTest, ALinkedFileIsReplacedWhereItLivesWithItsPermissions) {
+  const std::vector<LinkCase> cases = {
+      {"relative link", [](const fs::path& link, const fs::path&) { fs::create_symlink("../real/prefs.json", link); }},
+      {"absolute link", [](const fs::path& link, const fs::path& file) { fs::create_symlink(file, link); }},
+      {"link to a link",
+       [](const fs::path& link, const fs::path& file) {
+         fs::create_symlink(file, link.parent_path() / "middle.json");
+         fs::create_symlink("middle.json", link);
+       }},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const fs::path root = dir_ / ("case" + std::to_string(i));
+    fs::create_directories(root / "real");
+    fs::create_directories(root / "game");
+    const fs::path file = root / "real" / "prefs.json";
+    const fs::path link = root / "game" / "prefs.json";
+    WriteBytes(file, R"({"ints": {"Level": 2}})");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    cases[i].make(link, file);
+    const fs::path linkText = fs::read_symlink(link);
+    {
+      PreferenceStore store(link);
+      ASSERT_TRUE(store.PathProblem().empty()) << store.PathProblem();
+      EXPECT_EQ(store.GetInt("Level"), 2);
+      store.SetInt("Level", 3);
+      ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(fs::read_symlink(link), linkText);
+    EXPECT_EQ(Json::parse(ReadBytes(file))["ints"]["Level"], 3);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_TRUE(FilesStartingWith(root / "real", "prefs.json.tmp").empty());
+    EXPECT_TRUE(FilesStartingWith(root / "game", "prefs.json.").empty());
+  }
+}
+
+TEST_F(PreferenceStoreTest, ANewFileGetsTheUsualPermissions) {
+  const mode_t mask = ::umask(022);
+  PreferenceStore store(path_);
+  store.SetInt("Level", 2);
+  ASSERT_TRUE(store.Flush());
+  ::umask(mask);
+  struct stat info {};
+  ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// Makes `path` belong to the user the unprivileged cases run as.
+void GiveToTestUser(const fs::path& path) {
+  if (::geteuid() != 0) return;
+  ASSERT_EQ(::lchown(path.c_str(), test_support::UnprivilegedUser(), test_support::UnprivilegedGroup()), 0);
+}
+
+struct UnusableCase {
+  const char* name;
+  // Makes the case under `dir` and returns the preference path.
+  std::function<fs::path(const fs::path& dir)> make;
+  // Run as another user, so that permissions apply even to root.
+  bool unprivileged;
+  const char* reason;
+};
+
+// Only files the store can read and replace are used; any other is left
+// exactly as it is, and the reason is the real one.
+TEST_F(PreferenceStoreTest, AFileThatCannotBeUsedIsLeftAsItIsWithTheRealReason) {
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  const std::string good = R"({"ints": {"Level": 5}})";
+  const std::vector<UnusableCase> cases = {
+      {"link to itself",
+       [](const fs::path& dir) {
+         fs::create_symlink("prefs.json", dir / "prefs.json");
+         return dir / "prefs.json";
+       },
+       false, "cannot be reached (Too many levels of symbolic links)"},
+      {"links in a ring",
+       [](const fs::path& dir) {
+         fs::create_symlink("b.json", dir / "prefs.json");
+         fs::create_symlink("prefs.json", dir / "b.json");
+         return dir / "prefs.json";
+       },
+       false, "cannot be reached (Too many levels of symbolic links)"},
+      {"name too long", [](const fs::path& dir) { return dir / (std::string(300, 'p') + ".json"); }, false,
+       "cannot be reached (File name too long)"},
+      {"read-only file",
+       [&](const fs::path& dir) {
+         WriteBytes(dir / "prefs.json", good);
+         ::chmod((dir / "prefs.json").c_str(), 0444);
+         return dir / "prefs.json";
+       },
+       false, "is read-only (mode 0444)"},
+      {"link to a read-only file",
+       [&](const fs::path& dir) {
+         WriteBytes(dir / "real.json", good);
+         ::chmod((dir / "real.json").c_str(), 0400);
+         fs::create_symlink("real.json", dir / "prefs.json");
+         return dir / "prefs.json";
+       },
+       false, "leads to '"},
+      {"unreadable file",
+       [&](const fs::path& dir) {
+         ::chmod(dir.c_str(), 0777);
+         WriteBytes(dir / "prefs.json", good);
+         ::chmod((dir / "prefs.json").c_str(), 0200);
+         GiveToTestUser(dir / "prefs.json");
+         return dir / "prefs.json";
+       },
+       true, "cannot be read (Permission denied)"},
+      {"unreachable folder",
+       [&](const fs::path& dir) {
+         fs::create_directory(dir / "private");
+         WriteBytes(dir / "private" / "prefs.json", good);
+         ::chmod((dir / "private").c_str(), 0700);
+         return dir / "private" / "prefs.json";
+       },
+       true, "cannot be reached (Permission denied)"},
+      {"corrupt file in a folder that cannot be written",
+       [&](const fs::path& dir) {
+         WriteBytes(dir / "prefs.json", "{\"ints\": ");
+         ::chmod((dir / "prefs.json").c_str(), 0666);
+         return dir / "prefs.json";
+       },
+       true, "is in a folder that cannot be written"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const UnusableCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const fs::path dir = dir_ / ("case" + std::to_string(i));
+    fs::create_directory(dir);
+    ::chmod(dir.c_str(), 0755);
+    const fs::path path = c.make(dir);
+    auto listing = [&] {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const bool file = entry.symlink_status().type() == fs::file_type::regular;
+        names.push_back(entry.path().string() + (file ? " " + ReadBytes(entry.path()) : ""));
+      }
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = listing();
+    const std::string report = test_support::InChild(
+        [&](std::string& out) {
+          LogCapture capture;
+          PreferenceStore store(path);
+          store.SetInt("Level", 9);
+          store.Flush();
+          out = store.PathProblem() + "\n" + (store.IsMemoryOnly() ? "memory only" : "on file") + "\n" +
+                std::to_string(capture.Entries().size()) + " log entries";
+        },
+        c.unprivileged);
+    EXPECT_NE(report.find("'" + path.string() + "' "), std::string::npos) << report;
+    EXPECT_NE(report.find(c.reason), std::string::npos) << report;
+    EXPECT_EQ(report.find("not a regular file"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nmemory only\n0 log entries"), std::string::npos) << report;
+    EXPECT_EQ(listing(), before);
+  }
+  // Root can read what it has made unreadable for others; the cases above
+  // must have been tried as someone the permissions hold for.
+  if (::geteuid() == 0) {
+    EXPECT_EQ(test_support::InChild([](std::string& out) { out = std::to_string(::geteuid()); }, true),
+              std::to_string(test_support::UnprivilegedUser()));
+  }
 }
 
 // A padding string whose length follows the counter, so a file mixing two
