@@ -1,7 +1,8 @@
-# The browser build's dependencies. Bullet and SDL2 are built from source
+# The browser build's dependencies. Bullet, SDL2, libogg and libvorbis are built from source
 # (Debian ships them only as native libraries): fetched from their upstream
-# releases, or taken from a local copy with FETCHCONTENT_SOURCE_DIR_BULLET and
-# FETCHCONTENT_SOURCE_DIR_SDL2 (the `web` preset points them at
+# releases, or taken from a local copy with FETCHCONTENT_SOURCE_DIR_BULLET,
+# FETCHCONTENT_SOURCE_DIR_SDL2 (and, in cmake/ogg_vorbis.cmake,
+# FETCHCONTENT_SOURCE_DIR_OGG and _VORBIS; the `web` preset points them at
 # ../shared/third_party when that folder exists, so nothing is downloaded).
 # The header-only libraries come from the host's include folder.
 include(FetchContent)
@@ -95,6 +96,9 @@ target_compile_definitions(logjam_web_headers INTERFACE LOGJAM_STB_IMPLEMENTATIO
 add_library(nlohmann_json::nlohmann_json ALIAS logjam_web_headers)
 add_library(glm::glm ALIAS logjam_web_headers)
 add_library(PkgConfig::STB ALIAS logjam_web_headers)
+
+# libogg and libvorbis from their sources, as C with their own warnings off.
+include(${CMAKE_SOURCE_DIR}/cmake/ogg_vorbis.cmake)
 
 # GL comes with the browser; epoxy has no part in it.
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)

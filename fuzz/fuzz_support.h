@@ -4,12 +4,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -54,6 +57,35 @@ inline std::filesystem::path ScratchFolder(const char* name) {
 inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// Rewrites the checksum of every whole Ogg page from the start, so that a
+// changed byte reaches the decoder instead of being refused by its page's
+// checksum. Stops at the first thing that is not a whole page.
+inline void RecomputeOggChecksums(std::vector<std::uint8_t>& bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t r = i << 24;
+      for (int b = 0; b < 8; ++b) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  std::size_t at = 0;
+  while (bytes.size() - at >= 27 && std::memcmp(bytes.data() + at, "OggS", 4) == 0) {
+    const std::size_t segments = bytes[at + 26];
+    if (bytes.size() - at < 27 + segments) return;
+    std::size_t length = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) length += bytes[at + 27 + i];
+    if (bytes.size() - at < length) return;
+    std::memset(bytes.data() + at + 22, 0, 4);
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ bytes[at + i]) & 0xFFu];
+    for (int i = 0; i < 4; ++i)
+      bytes[at + 22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+    at += length;
+  }
 }
 
 }  // namespace fuzz

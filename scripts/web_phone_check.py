@@ -24,7 +24,7 @@ BUDGET_BYTES = 1_500_000
 # While the music is packed as WAV the page cannot meet the budget: the excess is
 # reported, not failed. Set to False once the music is Ogg (then the budget fails
 # whatever is packed).
-BUDGET_WAITS_FOR_OGG_MUSIC = True
+BUDGET_WAITS_FOR_OGG_MUSIC = False
 
 # Where the page's preference file is kept in the browser's storage.
 PREFS_KEY = "logjam:/home/web_user/.local/share/logjam/prefs.json"

@@ -16,6 +16,7 @@ LOGJAM_FUZZ_TARGET(png) {
     FUZZ_CHECK(p.width <= platform::AssetDatabase::MAX_PICTURE_SIDE &&
                p.height <= platform::AssetDatabase::MAX_PICTURE_SIDE);
     FUZZ_CHECK(p.rgba.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
+    FUZZ_CHECK(p.rgba.size() <= platform::AssetDatabase::MAX_PICTURE_BYTES);
   } else {
     FUZZ_CHECK(!error.empty());
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "app/game_session.h"
@@ -248,14 +249,157 @@ std::vector<std::string> CheckObjectSkinTags(platform::AssetDatabase& assets) {
   return messages;
 }
 
+// What a component copies: the referenced object, and where the copies go.
+struct CopyField {
+  const platform::Component* component = nullptr;
+  std::string field;
+  const SceneObject* target = nullptr;
+  const SceneObject* under = nullptr;
+};
+
+const SceneObject* SceneObjectOf(const platform::Object* object) {
+  if (const auto* o = dynamic_cast<const SceneObject*>(object)) return o;
+  if (const auto* c = dynamic_cast<const platform::Component*>(object)) return &c->Owner();
+  return nullptr;
+}
+
+class CopyFieldCollector final : public platform::FieldVisitor {
+ public:
+  CopyFieldCollector(const platform::Component& component, std::vector<CopyField>& found)
+      : component_(component), found_(found) {}
+
+  void VisitCopiedHandle(const char* name, platform::HandleBase& handle, const platform::HandleKind& kind,
+                         const platform::HandleBase* under) override {
+    (void)kind;
+    const SceneObject* target = SceneObjectOf(handle.GetObject());
+    const SceneObject* place = under ? SceneObjectOf(under->GetObject()) : &component_.Owner();
+    if (target && place) found_.push_back({&component_, name, target, place});
+  }
+
+ private:
+  const platform::Component& component_;
+  std::vector<CopyField>& found_;
+};
+
+// Templates copied into themselves: a copy of the object a field copies
+// holds that field again (or another leading back to it), so every copy
+// makes another inside it and the copying never ends. Each loop is named
+// once, at the field that closes it.
+class CopyLoops {
+ public:
+  explicit CopyLoops(platform::AssetDatabase& assets) : assets_(assets) {}
+
+  void From(const SceneObject& root) {
+    if (state_.count(&root)) return;
+    Walk(root);
+  }
+  std::vector<std::string>& Messages() { return messages_; }
+
+ private:
+  static bool Within(const SceneObject* object, const SceneObject& root) {
+    for (; object; object = object->Parent()) {
+      if (object == &root) return true;
+    }
+    return false;
+  }
+
+  static void Collect(const SceneObject& object, std::vector<CopyField>& found) {
+    for (const auto& c : object.Components()) {
+      CopyFieldCollector collector(*c, found);
+      // Describe only reads here: the visitor writes nothing back.
+      const_cast<platform::Component&>(*c).Describe(collector);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i), found);
+  }
+
+  // The file an object was read from and its path there.
+  std::string Where(const SceneObject& object) const {
+    const SceneObject* top = &object;
+    while (top->Parent()) top = top->Parent();
+    std::string path;
+    return (assets_.PathOfAsset(*top, path) ? assets_.FileName(path) + ": " : std::string()) + object.Path();
+  }
+  std::string Named(const SceneObject& object) const {
+    std::string path;
+    return assets_.PathOfAsset(object, path) ? path : object.Path();
+  }
+  std::string Field(const CopyField& f) const {
+    return Where(f.component->Owner()) + ": " + f.component->TypeName() + "." + f.field;
+  }
+
+  void Walk(const SceneObject& root) {
+    state_[&root] = IN_PROGRESS;
+    std::vector<CopyField> fields;
+    Collect(root, fields);
+    for (const CopyField& f : fields) {
+      // Copies placed outside the object do not make it hold itself.
+      if (!Within(f.under, root)) continue;
+      const auto known = state_.find(f.target);
+      if (known == state_.end()) {
+        path_.push_back({&root, f});
+        Walk(*f.target);
+        path_.pop_back();
+      } else if (known->second == IN_PROGRESS) {
+        Report(f);
+      }
+    }
+    state_[&root] = DONE;
+  }
+
+  void Report(const CopyField& closing) {
+    std::size_t first = path_.size();
+    for (std::size_t i = path_.size(); i-- > 0;) {
+      if (path_[i].first == closing.target) {
+        first = i;
+        break;
+      }
+    }
+    std::string message;
+    if (first == path_.size()) {
+      message = Field(closing) + " copies " + Named(*closing.target) + ", which holds the field, into itself";
+    } else {
+      for (std::size_t i = first; i < path_.size(); ++i) {
+        message += Field(path_[i].second) + " copies " + Named(*path_[i].second.target) + ", in which ";
+      }
+      message += Field(closing) + " copies " + Named(*closing.target) + " again: a template copied into itself";
+    }
+    messages_.push_back(message + "; the copies would never end");
+  }
+
+  static constexpr int IN_PROGRESS = 1;
+  static constexpr int DONE = 2;
+  platform::AssetDatabase& assets_;
+  std::map<const SceneObject*, int> state_;
+  std::vector<std::pair<const SceneObject*, CopyField>> path_;
+  std::vector<std::string> messages_;
+};
+
+std::vector<std::string> CheckTemplateCopies(platform::AssetDatabase& assets) {
+  CopyLoops loops(assets);
+  for (const std::string& path : ObjectFiles(assets.Root())) {
+    const SceneObject* root = platform::AssetKindOf(path) == platform::AssetKind::Scene ? assets.LoadSceneObjects(path)
+                                                                                        : assets.LoadTemplate(path);
+    if (root) loops.From(*root);
+  }
+  return std::move(loops.Messages());
+}
+
 }  // namespace
+
+std::vector<std::string> CheckBeforeStart(platform::AssetDatabase& assets, bool mainScene) {
+  std::vector<std::string> messages = CheckTemplateCopies(assets);
+  for (std::string& m : CheckObjectSkinTags(assets)) messages.push_back(std::move(m));
+  if (mainScene) {
+    for (std::string& m : CheckGameContract(assets)) messages.push_back(std::move(m));
+  }
+  return messages;
+}
 
 int CheckAssets(const std::string& root, const std::function<void(const std::string&)>& report) {
   RegisterTypes();
   platform::AssetDatabase assets(root);
   std::vector<std::string> messages = assets.CheckAll();
-  for (std::string& m : CheckObjectSkinTags(assets)) messages.push_back(std::move(m));
-  for (const std::string& message : CheckGameContract(assets)) {
+  for (const std::string& message : CheckBeforeStart(assets)) {
     // A file already refused on its own is not reported again.
     if (std::find(messages.begin(), messages.end(), message) == messages.end()) messages.push_back(message);
   }

@@ -17,6 +17,12 @@ namespace app {
 // flags). One message per fault, naming the file; empty when the game can start.
 std::vector<std::string> CheckGameContract(platform::AssetDatabase& assets);
 
+// What the game refuses at its start, and the asset check with it: templates
+// that would be copied into themselves (a field copying the template it is
+// in, however indirectly), skin tags the catalogue lacks, and with
+// `mainScene` the game's contract. One message per fault, naming the file.
+std::vector<std::string> CheckBeforeStart(platform::AssetDatabase& assets, bool mainScene = true);
+
 // Registers the game's types, reads every asset under `root`, checks the
 // game's contract and reports each fault on its own line. Returns the
 // process exit code: 0 when all is good, 1 otherwise.

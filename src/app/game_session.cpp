@@ -113,14 +113,13 @@ bool GameSession::Start(std::string& error) {
     return false;
   }
   // What would fail later in play (an empty catalogue, a level that cannot
-  // end) is refused now, naming the file. Only the game's own scene has that contract.
-  if (scenePath_ == MAIN_SCENE) {
-    std::vector<std::string> faults = CheckGameContract(assets_);
-    if (!faults.empty()) {
-      error = faults[0];
-      for (std::size_t i = 1; i < faults.size(); ++i) error += "\n" + faults[i];
-      return false;
-    }
+  // end, a template copied into itself) is refused now, naming the file, as
+  // the asset check refuses it. Only the game's own scene has the game's contract.
+  std::vector<std::string> faults = CheckBeforeStart(assets_, scenePath_ == MAIN_SCENE);
+  if (!faults.empty()) {
+    error = faults[0];
+    for (std::size_t i = 1; i < faults.size(); ++i) error += "\n" + faults[i];
+    return false;
   }
   if (!assets_.LoadScene(*world_, scenePath_, &error)) return false;
   return templateName_.empty() || PlayOnlyTemplate(assets_, templateName_, error);

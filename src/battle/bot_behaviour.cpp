@@ -8,7 +8,7 @@
 #include "platform/scene/world.h"
 
 void BotBehaviour::Describe(platform::FieldVisitor& visitor) {
-  platform::VisitField(visitor, "botTemplate", botTemplate);
+  platform::VisitCopiedField(visitor, "botTemplate", botTemplate);
   platform::VisitField(visitor, "spawnPointBot", spawnPointBot);
   platform::VisitField(visitor, "spawnFrequency", spawnFrequency);
 }

@@ -22,7 +22,7 @@ void LevelBehaviour::Describe(platform::FieldVisitor& visitor) {
   platform::VisitField(visitor, "botsFlag", botsFlag);
   platform::VisitField(visitor, "playerStartZone", playerStartZone);
   platform::VisitField(visitor, "botsStartZone", botsStartZone);
-  platform::VisitField(visitor, "characterTemplate", characterTemplate);
+  platform::VisitCopiedField(visitor, "characterTemplate", characterTemplate);
   platform::VisitField(visitor, "log", log);
   platform::VisitField(visitor, "spawnFrequency", spawnFrequency);
   platform::VisitField(visitor, "rayLayers", rayLayers);

@@ -70,7 +70,7 @@ void MosaicObjectGenerator::Describe(platform::FieldVisitor& visitor) {
   Generator::Describe(visitor);
   platform::VisitField(visitor, "texture", texture);
   platform::VisitField(visitor, "sprite", sprite);
-  platform::VisitField(visitor, "template", templateObject);
+  platform::VisitCopiedField(visitor, "template", templateObject);
   platform::VisitField(visitor, "objectSpacing", objectSpacing);
 }
 

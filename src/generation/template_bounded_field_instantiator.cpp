@@ -32,7 +32,7 @@ void TemplateBoundedFieldInstantiator::Instantiate() {
 }
 
 void TemplateBoundedFieldInstantiator::Describe(platform::FieldVisitor& visitor) {
-  platform::VisitField(visitor, "template", templateObject);
+  platform::VisitCopiedField(visitor, "template", templateObject);
   platform::VisitField(visitor, "bounds", bounds);
   platform::VisitField(visitor, "quantity", quantity);
 }

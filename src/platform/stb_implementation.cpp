@@ -7,6 +7,4 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <stb_truetype.h>
-// The whole decoder: without STB_VORBIS_HEADER_ONLY the header is its code.
-#include <stb_vorbis.h>
 #endif

@@ -85,7 +85,7 @@ glm::vec2 RaceProgressSlider::GetPositionFromProgress(float progress) const {
 }
 
 void RaceProgressSlider::Describe(platform::FieldVisitor& visitor) {
-  platform::VisitField(visitor, "indicatorTemplate", indicatorTemplate);
+  platform::VisitCopiedField(visitor, "indicatorTemplate", indicatorTemplate, &indicatorsParent);
   platform::VisitField(visitor, "indicatorsParent", indicatorsParent);
   platform::VisitField(visitor, "defaultColor", defaultColor);
   platform::VisitField(visitor, "finishLineEnabled", finishLineEnabled);

@@ -237,6 +237,53 @@ const ContractCase CONTRACT_CASES[] = {
        t.Write(MAIN, scene);
      },
      "the main scene has 2 LevelManager components; the game needs exactly one"},
+    // Each bot spawned would be a whole level, spawning levels in turn.
+    {"LevelCopiedIntoItselfForItsBots",
+     [](GameContractTest& t) {
+       EditLevelOne(t, [](Json& l) {
+         (*GameContractTest::Child(l, "BotSpawner"))["components"][0]["botTemplate"] = {{"asset", LEVEL}};
+       });
+     },
+     "level_01.template.json: Level 01/BotSpawner: BotBehaviour.botTemplate copies levels/level_01.template.json, "
+     "which holds the field, into itself; the copies would never end"},
+    {"SpawnerCopiedIntoItself",
+     [](GameContractTest& t) {
+       EditLevelOne(t, [](Json& l) {
+         (*GameContractTest::Child(l, "BotSpawner"))["components"][0]["botTemplate"] = "Level 01/BotSpawner";
+       });
+     },
+     "BotBehaviour.botTemplate copies Level 01/BotSpawner, which holds the field, into itself"},
+    {"LevelCopiedBackThroughItsBots",
+     [](GameContractTest& t) {
+       t.Folder().Write("characters/looping_bot.template.json", R"({"name": "LoopingBot", "components": [
+         {"type": "CharacterBehaviour"}, {"type": "BotBehaviour", "botTemplate": {"asset": "levels/level_01.template.json"}}]})");
+       EditLevelOne(t, [](Json& l) {
+         (*GameContractTest::Child(l, "BotSpawner"))["components"][0]["botTemplate"] = {
+             {"asset", "characters/looping_bot.template.json"}};
+       });
+     },
+     "looping_bot.template.json: LoopingBot: BotBehaviour.botTemplate copies levels/level_01.template.json, in which "},
+    {"SkinSetterNamingAnUnknownTag",
+     [](GameContractTest& t) {
+       Json log = t.Read("parts/log.template.json");
+       std::function<bool(Json&)> retag = [&](Json& object) {
+         if (object.contains("components")) {
+           for (Json& c : object["components"]) {
+             if (c.value("type", "") != "SkinSetter") continue;
+             c["skinSetterModuleRenderer"]["baseColorType"]["name"] = "NoSuchTag";
+             return true;
+           }
+         }
+         if (!object.contains("children")) return false;
+         for (Json& child : object["children"]) {
+           if (retag(child)) return true;
+         }
+         return false;
+       };
+       ASSERT_TRUE(retag(log));
+       t.Write("parts/log.template.json", log);
+     },
+     "SkinSetter.skinSetterModuleRenderer.baseColorType: \"NoSuchTag\" is not a colour tag of the catalogue"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Broken, GameContractTest, ::testing::ValuesIn(CONTRACT_CASES),

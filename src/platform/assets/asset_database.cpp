@@ -277,6 +277,22 @@ bool AssetDatabase::Build(const std::string& path, Entry& entry, std::string& er
       error = fileName + ": the picture is larger than " + std::to_string(MAX_PICTURE_SIDE) + " pixels a side";
       return false;
     }
+    // The decoder holds the pixels at the file's depth before making them 8-bit RGBA.
+    const bool deep = stbi_is_16_bit_from_memory(Bytes(bytes), static_cast<int>(bytes.size())) != 0;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t decoded = pixels * std::max<std::size_t>(4, static_cast<std::size_t>(channels) * (deep ? 2 : 1));
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + (deep ? " 16-bit" : "");
+    if (decoded > MAX_PICTURE_BYTES) {
+      error = fileName + ": the picture (" + size + " pixels) would take " +
+              std::to_string((decoded + (std::size_t{1} << 20) - 1) >> 20) + " MB to decode, over the " +
+              std::to_string(MAX_PICTURE_BYTES >> 20) + " MB one picture may take";
+      return false;
+    }
+    if (PictureBytes() + pixels * 4 > MAX_PICTURES_BYTES) {
+      error = fileName + ": the picture (" + size + " pixels) would bring the pictures held at once over " +
+              std::to_string(MAX_PICTURES_BYTES >> 20) + " MB";
+      return false;
+    }
     auto picture = std::make_unique<PictureAsset>();
     std::string why;
     if (!Picture::LoadPngFromMemory(Bytes(bytes), bytes.size(), picture->picture, why)) {
@@ -291,8 +307,16 @@ bool AssetDatabase::Build(const std::string& path, Entry& entry, std::string& er
 
   Sound decoded;
   std::string why;
-  bool read = EndsWith(path, ".ogg") ? Sound::LoadOggFromMemory(Bytes(bytes), bytes.size(), decoded, why)
-                                     : Sound::LoadWavFromMemory(Bytes(bytes), bytes.size(), decoded, why);
+  bool read = false;
+  if (EndsWith(path, ".ogg")) {
+    // Long clips (the music) are decoded as they play; short ones once, here.
+    read = Sound::StreamOggFromMemory(Bytes(bytes), bytes.size(), decoded, why);
+    if (read && decoded.Duration() <= STREAM_SECONDS) {
+      read = Sound::LoadOggFromMemory(Bytes(bytes), bytes.size(), decoded, why);
+    }
+  } else {
+    read = Sound::LoadWavFromMemory(Bytes(bytes), bytes.size(), decoded, why);
+  }
   if (!read) {
     error = fileName + ": " + why;
     return false;
@@ -305,6 +329,16 @@ bool AssetDatabase::Build(const std::string& path, Entry& entry, std::string& er
 }
 
 void AssetDatabase::Forget(const std::string& path) { entries_.erase(path); }
+
+std::size_t AssetDatabase::PictureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [path, entry] : entries_) {
+    if (entry->kind == AssetKind::Picture && entry->object) {
+      bytes += static_cast<const PictureAsset&>(*entry->object).picture.rgba.size();
+    }
+  }
+  return bytes;
+}
 
 Object* AssetDatabase::AssetForReference(const std::string& path, std::string& error) {
   if (AssetKindOf(path) == AssetKind::Scene) {
@@ -405,6 +439,17 @@ bool AssetDatabase::SaveData(DataAsset& asset, const std::string& path, std::str
 
 // --- Checking
 
+bool AssetDatabase::CheckStreamedSound(const std::string& path, std::string& message) {
+  auto found = entries_.find(path);
+  if (found == entries_.end() || found->second->kind != AssetKind::Sound) return true;
+  const Sound& sound = static_cast<const SoundAsset*>(found->second->object.get())->Data();
+  if (!sound.Streamed()) return true;
+  std::string why;
+  if (Sound::CheckOgg(sound.encoded.data(), sound.encoded.size(), why)) return true;
+  message = FileName(path) + ": " + why;
+  return false;
+}
+
 std::vector<std::string> AssetDatabase::CheckAll() {
   std::vector<std::string> messages;
   std::error_code ec;
@@ -432,11 +477,17 @@ std::vector<std::string> AssetDatabase::CheckAll() {
   std::sort(paths.begin(), paths.end());
   for (const std::string& path : paths) {
     std::string message;
+    const bool held = IsLoaded(path);
     if (AssetKindOf(path) == AssetKind::None) {
       message = FileName(path) + ": not an asset file: asset file names end in " + KIND_ENDINGS;
     } else if (!Load(path, &message)) {
       // message set by Load
+    } else if (!CheckStreamedSound(path, message)) {
+      // a streamed sound is read to its end once here, as it will never be at a start
     } else {
+      // Kept only while something holds it: a folder of large pictures is
+      // checked one at a time. A template read later loads it again.
+      if (!held && AssetKindOf(path) == AssetKind::Picture) Forget(path);
       continue;
     }
     // A file refused because an asset it needs is bad repeats that asset's message.

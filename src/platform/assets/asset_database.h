@@ -8,7 +8,8 @@
 //   *.data.json      a data asset of a registered record type
 //   *.png            a picture
 //   *.wav            a sound (8- or 16-bit PCM, mono or stereo)
-//   *.ogg            a sound (Ogg Vorbis, mono or stereo)
+//   *.ogg            a sound (Ogg Vorbis, mono or stereo; decoded as it
+//                    plays when longer than STREAM_SECONDS)
 //
 // An asset is read once and shared: every reference to it, from any file,
 // points at the same object. A load reads whatever the asset needs (the
@@ -42,8 +43,9 @@ class PictureAsset final : public Object {
   Picture picture;
 };
 
-// An audio clip. The samples are shared with the mixer, which may still be
-// playing them on the audio thread after the database has forgotten the clip.
+// An audio clip. The samples (or, streamed, the encoded file) are shared
+// with the mixer, which may still be playing them on the audio thread after
+// the database has forgotten the clip.
 class SoundAsset final : public Object {
  public:
   SoundAsset() : data_(std::make_shared<const Sound>()) {}
@@ -66,6 +68,13 @@ class AssetDatabase final : public AssetSource {
   static constexpr std::size_t MAX_LOAD_DEPTH = 32;
   static constexpr std::size_t MAX_RAW_ASSET_BYTES = 64u * 1024u * 1024u;
   static constexpr int MAX_PICTURE_SIDE = 8192;  // pixels
+  // What decoding one picture may take (its pixels at 4 bytes, or at the
+  // file's own depth when deeper: 8 bytes for 16-bit RGBA), and what the
+  // pictures held at once may take.
+  static constexpr std::size_t MAX_PICTURE_BYTES = std::size_t{64} << 20;
+  static constexpr std::size_t MAX_PICTURES_BYTES = std::size_t{256} << 20;
+  // Ogg Vorbis clips longer than this are kept encoded and decoded as they play.
+  static constexpr float STREAM_SECONDS = 4;
 
   explicit AssetDatabase(std::string root = DEFAULT_ROOT);
   ~AssetDatabase() override;
@@ -109,8 +118,9 @@ class AssetDatabase final : public AssetSource {
   std::string FileName(const std::string& path) const;
 
   // Reads every asset under the root (files and folders whose names start
-  // with '.', and notes in *.md files, are skipped). Returns one message per
-  // fault, in path order; empty when every file is good.
+  // with '.', and notes in *.md files, are skipped), streamed sounds to
+  // their end. A picture nothing loaded holds is let go once checked.
+  // Returns one message per fault, in path order; empty when every file is good.
   std::vector<std::string> CheckAll();
 
   // AssetSource
@@ -135,6 +145,10 @@ class AssetDatabase final : public AssetSource {
   bool Build(const std::string& path, Entry& entry, std::string& error);
   Object* LoadKind(const std::string& path, AssetKind kind, const char* kindName, std::string* error);
   void Forget(const std::string& path);
+  // The bytes of the pictures loaded now.
+  std::size_t PictureBytes() const;
+  // A loaded sound that streams, decoded to its end; true for anything else.
+  bool CheckStreamedSound(const std::string& path, std::string& message);
 
   std::string root_;
   std::string realRoot_;  // the root with every link resolved; found on first use

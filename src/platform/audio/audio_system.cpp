@@ -118,6 +118,8 @@ void AudioSystem::MixSilent() {
   const bool heard = capturing_ || file_.IsOpen();
   while (framesMixed_ < due) {
     int frames = static_cast<int>(std::min<std::uint64_t>(due - framesMixed_, SILENT_BLOCK_FRAMES));
+    // Streams never run dry here: a block is far shorter than their lead.
+    mixer_->Feed();
     mixer_->Render(heard ? block_.data() : nullptr, frames);
     const std::size_t count = static_cast<std::size_t>(frames) * Mixer::CHANNELS;
     if (capturing_)
@@ -131,7 +133,12 @@ void AudioSystem::OnPhase(FramePhase phase, float dt) {
   (void)dt;
   if (phase != FramePhase::EndOfFrame) return;
   if (opening_ && opening_->done.load(std::memory_order_acquire)) FinishOpening(true);
-  if (!device_ && !opening_) MixSilent();
+  if (device_ || opening_) {
+    // Decoded ahead while the card opens too, so a stream starts full.
+    mixer_->Feed();
+  } else {
+    MixSilent();
+  }
   mixer_->Collect();
 }
 

@@ -64,8 +64,15 @@ VoiceId Mixer::Play(ChannelId channel, std::shared_ptr<const Sound> clip, float 
   c.mute = mute;
   c.loop = loop;
   Live& live = live_[id];
+  if (clip->Streamed()) {
+    // Decoded ahead before the mixer first meets the voice.
+    live.stream = std::make_shared<SoundStream>(*clip);
+    live.stream->Fill(loop);
+    c.stream = live.stream.get();
+  }
   live.clip = std::move(clip);
   live.channel = channel;
+  live.loop = loop;
   live.sequence = Send(c);
   return id;
 }
@@ -105,6 +112,7 @@ void Mixer::SetChannel(ChannelId channel, float volume, bool mute) {
 void Mixer::SetLoop(VoiceId voice, bool loop) {
   auto it = live_.find(voice);
   if (it == live_.end() || it->second.stopped) return;
+  it->second.loop = loop;
   Command c;
   c.op = Op::SetLoop;
   c.voice = voice;
@@ -155,6 +163,12 @@ void Mixer::Collect() {
   }
 }
 
+void Mixer::Feed() {
+  for (auto& [id, live] : live_) {
+    if (live.stream && !live.stopped) live.stream->Fill(live.loop);
+  }
+}
+
 // --- Audio side
 
 void Mixer::StartVoice(const Command& c) {
@@ -198,6 +212,7 @@ void Mixer::StartVoice(const Command& c) {
   v.id = c.voice;
   v.channel = c.channel;
   v.clip = c.clip;
+  v.stream = c.stream;
   v.step = static_cast<double>(c.clip->sampleRate) / SAMPLE_RATE;
   v.gain = c.gain;
   v.volume = c.volume;
@@ -282,6 +297,66 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
   if (!v.loop && v.position >= length) v = Voice{};
 }
 
+void Mixer::MixStream(Voice& v, float* out, int frames) {
+  SoundStream& s = *v.stream;
+  const bool stereo = s.Channels() == 2;
+  const float target = v.Target();
+  float gain = v.current;
+  const float ramp = (target - gain) / GAIN_RAMP_FRAMES;
+  // Past the end of the frames there are: the voice is over, unless a loop
+  // is still to be decoded (then it waits).
+  auto over = [&s, &v](std::uint64_t frame) {
+    const std::uint64_t end = s.End();
+    return end != SoundStream::NO_END && frame >= end && (!v.loop || s.Failed());
+  };
+  for (int i = 0; i < frames; ++i) {
+    const auto i0 = static_cast<std::uint64_t>(v.position);
+    const std::uint64_t pass = s.PassFrames();
+    // A clip that stopped looping ends with the pass it is in.
+    while (pass > 0 && i0 >= (v.pass + 1) * pass) {
+      if (!v.loop) {
+        v = Voice{};
+        return;
+      }
+      ++v.pass;
+    }
+    const std::uint64_t written = s.Written();
+    if (i0 >= written) {
+      if (over(i0)) {
+        v = Voice{};
+        return;
+      }
+      break;  // ran dry: held here, silent, until the main side decodes more
+    }
+    if (gain != target) {
+      gain += ramp;
+      if ((ramp > 0 && gain > target) || (ramp < 0 && gain < target)) gain = target;
+    }
+    if (out) {
+      std::uint64_t i1 = i0 + 1;
+      if (i1 >= written || (!v.loop && pass > 0 && i1 >= (v.pass + 1) * pass)) i1 = i0;
+      const float* a = s.Frame(i0);
+      const float* b = s.Frame(i1);
+      const auto frac = static_cast<float>(v.position - static_cast<double>(i0));
+      float left, right;
+      if (stereo) {
+        left = a[0] + (b[0] - a[0]) * frac;
+        right = a[1] + (b[1] - a[1]) * frac;
+      } else {
+        left = right = a[0] + (b[0] - a[0]) * frac;
+      }
+      out[i * 2] += left * gain;
+      out[i * 2 + 1] += right * gain;
+    }
+    v.position += v.step;
+  }
+  v.current = gain;
+  const auto at = static_cast<std::uint64_t>(v.position);
+  s.Release(at);
+  // A voice that has just played its last frame ends now, not one block later.
+  if (at >= s.Written() && over(at)) v = Voice{};
+}
+
 void Mixer::Render(float* out, int frames) {
   if (frames <= 0) return;
   auto started = std::chrono::steady_clock::now();
@@ -297,7 +372,11 @@ void Mixer::Render(float* out, int frames) {
   int playing = 0;
   for (Voice& v : voices_) {
     if (v.id == 0) continue;
-    MixVoice(v, out, frames);
+    if (v.stream) {
+      MixStream(v, out, frames);
+    } else {
+      MixVoice(v, out, frames);
+    }
     if (v.id != 0) ++playing;
   }
   if (out) {
@@ -314,7 +393,9 @@ void Mixer::Render(float* out, int frames) {
   for (std::size_t i = 0; i < voices_.size(); ++i) {
     const Voice& v = voices_[i];
     published_[i].id = v.id;
-    published_[i].seconds = v.id != 0 ? static_cast<float>(v.position / v.clip->sampleRate) : 0.0f;
+    double position = v.position;
+    if (v.stream) position -= static_cast<double>(v.pass * v.stream->PassFrames());
+    published_[i].seconds = v.id != 0 ? static_cast<float>(position / v.clip->sampleRate) : 0.0f;
   }
   appliedSequence_ = taken_;
   stats_.voicesPlaying = playing;

@@ -17,8 +17,13 @@
 // play at once: a new one replaces the quietest playing (the oldest among
 // equals), or is dropped if it would be the quietest itself.
 //
-// Costs: about 3 multiply-adds per voice per output sample; nothing per frame
-// on the main side but the commands it sends.
+// A streamed clip (Sound::Streamed) is decoded as it plays: each of its
+// voices has a SoundStream that the main side fills ahead (Feed) and the
+// mixer reads. Running dry (the main thread held up for longer than the
+// stream's lead) holds the voice where it is, silent, until frames come.
+//
+// Costs: about 3 multiply-adds per voice per output sample; on the main side
+// the commands it sends and the decoding of streamed clips.
 #pragma once
 
 #include <array>
@@ -28,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/sound_stream.h"
 #include "platform/formats/sound.h"
 
 namespace platform {
@@ -80,6 +86,9 @@ class Mixer {
   MixerStats Stats() const;
   // Lets go of the samples of voices that have ended. Once a frame.
   void Collect();
+  // Decodes ahead for the streamed voices. Once a frame, and before each
+  // block when the main thread mixes.
+  void Feed();
 
   // --- Audio side
   // Writes `frames` interleaved stereo frames to `out`. With a null `out`
@@ -99,6 +108,7 @@ class Mixer {
     VoiceId voice = 0;
     ChannelId channel = 0;
     const Sound* clip = nullptr;
+    SoundStream* stream = nullptr;  // streamed clips
     float gain = 1;
     float volume = 1;
   };
@@ -107,8 +117,10 @@ class Mixer {
     VoiceId id = 0;  // 0: free
     ChannelId channel = 0;
     const Sound* clip = nullptr;
-    double position = 0;  // in clip frames
-    double step = 1;      // clip frames per output frame
+    SoundStream* stream = nullptr;
+    std::uint64_t pass = 0;  // streamed: passes of a looping clip played whole
+    double position = 0;     // in clip frames (streamed: counted from the start, across passes)
+    double step = 1;         // clip frames per output frame
     float gain = 1;
     float volume = 1;
     bool mute = false;
@@ -124,7 +136,9 @@ class Mixer {
   // Main-side record of a started voice.
   struct Live {
     std::shared_ptr<const Sound> clip;
+    std::shared_ptr<SoundStream> stream;
     ChannelId channel = 0;
+    bool loop = false;
     std::uint64_t sequence = 0;  // of its Play command, then of its Stop
     bool stopped = false;
   };
@@ -134,6 +148,7 @@ class Mixer {
   void Apply(const Command& command);
   void StartVoice(const Command& command);
   void MixVoice(Voice& voice, float* out, int frames);
+  void MixStream(Voice& voice, float* out, int frames);
 
   // Shared, under lock_.
   mutable std::mutex lock_;

@@ -1,16 +1,11 @@
 #include "platform/formats/sound.h"
 
-// The decoder's code is in libstb; this is its declarations only.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
-#include <array>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 
 namespace platform {
@@ -147,63 +142,34 @@ bool Sound::LoadWavFromMemory(const std::uint8_t* data, std::size_t size, Sound&
 
 namespace {
 
-// Ogg's page checksum: CRC-32 with the polynomial 0x04C11DB7, not reflected,
-// starting from 0.
-std::uint32_t OggCrc(const std::uint8_t* data, std::size_t size) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t r = i << 24;
-      for (int b = 0; b < 8; ++b) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-      t[i] = r;
-    }
-    return t;
-  }();
-  std::uint32_t crc = 0;
-  for (std::size_t i = 0; i < size; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFFu];
-  return crc;
-}
-
-// The decoder trusts what it reads and can be driven out of its buffers by a
-// damaged stream, so a file is decoded only when it is whole Ogg pages end to
-// end, each with its own checksum right. False, with the reason, otherwise.
-bool OggPagesIntact(const std::uint8_t* data, std::size_t size, std::string& error) {
-  constexpr std::size_t HEADER = 27;  // bytes before the segment table
-  std::size_t at = 0;
-  int page = 0;
-  std::vector<std::uint8_t> copy;
-  while (at < size) {
-    const std::string where = "page " + std::to_string(page + 1);
-    if (size - at < HEADER || std::memcmp(data + at, "OggS", 4) != 0 || data[at + 4] != 0) {
-      error = "not a readable Ogg Vorbis stream (" +
-              (page == 0 ? std::string("it does not start with an Ogg page")
-                         : where + " does not start where the one before ends") +
-              ")";
+// Decodes the whole stream through `sink(frames, count)`, in pieces.
+template <class Sink>
+bool DecodeOgg(const std::uint8_t* data, std::size_t size, Sound& shape, std::string& error, Sink&& sink) {
+  std::unique_ptr<OggVorbisDecoder> decoder = OggVorbisDecoder::Open(data, size, error);
+  if (!decoder) return false;
+  shape.sampleRate = decoder->SampleRate();
+  shape.channels = decoder->Channels();
+  constexpr long PIECE_FRAMES = 4096;
+  std::vector<float> piece(static_cast<std::size_t>(PIECE_FRAMES) * static_cast<std::size_t>(shape.channels));
+  std::size_t frames = 0;
+  for (;;) {
+    const long got = decoder->Read(piece.data(), PIECE_FRAMES, error);
+    if (got < 0) {
+      if (frames > 0) error += ", " + std::to_string(frames / static_cast<std::size_t>(shape.sampleRate)) + " s in";
       return false;
     }
-    const std::size_t segments = data[at + 26];
-    if (size - at < HEADER + segments) {
-      error = "not a readable Ogg Vorbis stream (" + where + " is cut short)";
+    if (got == 0) break;
+    frames += static_cast<std::size_t>(got);
+    // A few bytes can claim minutes of sound: what the last page declares is the most that is decoded.
+    if (frames > decoder->DeclaredFrames()) {
+      error = "not a readable Ogg Vorbis stream (it holds more sound than its last page declares)";
       return false;
     }
-    std::size_t body = 0;
-    for (std::size_t i = 0; i < segments; ++i) body += data[at + HEADER + i];
-    const std::size_t length = HEADER + segments + body;
-    if (size - at < length) {
-      error = "not a readable Ogg Vorbis stream (" + where + " is cut short)";
-      return false;
-    }
-    const std::uint32_t stored =
-        static_cast<std::uint32_t>(data[at + 22]) | static_cast<std::uint32_t>(data[at + 23]) << 8 |
-        static_cast<std::uint32_t>(data[at + 24]) << 16 | static_cast<std::uint32_t>(data[at + 25]) << 24;
-    copy.assign(data + at, data + at + length);
-    copy[22] = copy[23] = copy[24] = copy[25] = 0;
-    if (OggCrc(copy.data(), copy.size()) != stored) {
-      error = "not a readable Ogg Vorbis stream (the checksum of " + where + " is wrong)";
-      return false;
-    }
-    at += length;
-    ++page;
+    sink(piece.data(), static_cast<std::size_t>(got) * static_cast<std::size_t>(shape.channels));
+  }
+  if (frames == 0) {
+    error = "no sample data";
+    return false;
   }
   return true;
 }
@@ -211,69 +177,32 @@ bool OggPagesIntact(const std::uint8_t* data, std::size_t size, std::string& err
 }  // namespace
 
 bool Sound::LoadOggFromMemory(const std::uint8_t* data, std::size_t size, Sound& out, std::string& error) {
-  if (size < 4 || std::memcmp(data, "OggS", 4) != 0 || size > static_cast<std::size_t>(INT_MAX)) {
-    error = "not an Ogg Vorbis file";
-    return false;
-  }
-  if (!OggPagesIntact(data, size, error)) return false;
-  // All the decoder's memory comes from a buffer of ours: on some broken
-  // streams it loses track of what it allocated itself. A stream whose setup
-  // needs more than the first size gets one try with the larger.
-  std::vector<char> arena;
-  stb_vorbis* vorbis = nullptr;
-  int code = 0;
-  for (std::size_t bytes : {std::size_t{512} * 1024, std::size_t{16} * 1024 * 1024}) {
-    arena.assign(bytes, 0);
-    stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
-    vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &code, &alloc);
-    if (vorbis || code != VORBIS_outofmem) break;
-  }
-  if (!vorbis) {
-    error = "not a readable Ogg Vorbis stream (decoder error " + std::to_string(code) + ")";
-    return false;
-  }
-  stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-  char text[96];
-  bool ok = false;
-  if (info.channels != 1 && info.channels != 2) {
-    std::snprintf(text, sizeof text, "%d channels are not supported; use mono or stereo", info.channels);
-  } else if (info.sample_rate == 0 || info.sample_rate > MAX_SAMPLE_RATE) {
-    std::snprintf(text, sizeof text, "a sample rate of %u Hz is not supported", info.sample_rate);
-  } else {
-    ok = true;
-  }
-  if (!ok) {
-    stb_vorbis_close(vorbis);
-    error = text;
-    return false;
-  }
   Sound sound;
-  sound.sampleRate = static_cast<int>(info.sample_rate);
-  sound.channels = info.channels;
-  // Decoded in pieces, so a stream that claims to go on for ever is stopped at the limit.
-  const std::size_t maxFrames = static_cast<std::size_t>(MAX_OGG_SECONDS) * info.sample_rate;
-  constexpr int PIECE_FRAMES = 4096;
-  std::size_t frames = 0;
-  for (;;) {
-    sound.samples.resize((frames + PIECE_FRAMES) * static_cast<std::size_t>(info.channels));
-    int got = stb_vorbis_get_samples_float_interleaved(
-        vorbis, info.channels, sound.samples.data() + frames * static_cast<std::size_t>(info.channels),
-        PIECE_FRAMES * info.channels);
-    if (got <= 0) break;
-    frames += static_cast<std::size_t>(got);
-    if (frames > maxFrames) {
-      stb_vorbis_close(vorbis);
-      error = "the sound is longer than " + std::to_string(MAX_OGG_SECONDS) + " seconds";
-      return false;
-    }
-  }
-  stb_vorbis_close(vorbis);
-  sound.samples.resize(frames * static_cast<std::size_t>(info.channels));
-  if (frames == 0) {
+  auto keep = [&sound](const float* piece, std::size_t count) {
+    sound.samples.insert(sound.samples.end(), piece, piece + count);
+  };
+  if (!DecodeOgg(data, size, sound, error, keep)) return false;
+  out = std::move(sound);
+  return true;
+}
+
+bool Sound::CheckOgg(const std::uint8_t* data, std::size_t size, std::string& error) {
+  Sound shape;
+  return DecodeOgg(data, size, shape, error, [](const float*, std::size_t) {});
+}
+
+bool Sound::StreamOggFromMemory(const std::uint8_t* data, std::size_t size, Sound& out, std::string& error) {
+  std::unique_ptr<OggVorbisDecoder> decoder = OggVorbisDecoder::Open(data, size, error);
+  if (!decoder) return false;
+  if (decoder->DeclaredFrames() == 0) {
     error = "no sample data";
     return false;
   }
-  for (float& x : sound.samples) x = x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
+  Sound sound;
+  sound.sampleRate = decoder->SampleRate();
+  sound.channels = decoder->Channels();
+  sound.encodedFrames = static_cast<std::size_t>(decoder->DeclaredFrames());
+  sound.encoded.assign(data, data + size);
   out = std::move(sound);
   return true;
 }

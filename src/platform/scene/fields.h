@@ -61,6 +61,15 @@ class FieldVisitor {
   virtual void VisitHandle(const char* name, HandleBase& handle, const HandleKind& kind) {
     (void)name, (void)handle, (void)kind;
   }
+  // A reference to what the component copies, placed under `under`'s object
+  // (null: under the component's own object). The asset check follows these
+  // to refuse a template that would be copied into itself; every other
+  // visitor takes it as a plain reference.
+  virtual void VisitCopiedHandle(const char* name, HandleBase& handle, const HandleKind& kind,
+                                 const HandleBase* under) {
+    (void)under;
+    VisitHandle(name, handle, kind);
+  }
   // For records whose fields depend on one another (a name and the id
   // hashed from it). Readers answer true; `Holds` says whether the source
   // has the field (writers and other visitors: always), and `Refuse` fails

@@ -132,4 +132,11 @@ void VisitField(FieldVisitor& v, const char* name, Handle<T>& handle) {
   v.VisitHandle(name, handle, Handle<T>::Kind());
 }
 
+// A reference to what the component copies under `under`'s object (null:
+// under its own object); see FieldVisitor::VisitCopiedHandle.
+template <class T>
+void VisitCopiedField(FieldVisitor& v, const char* name, Handle<T>& handle, const HandleBase* under = nullptr) {
+  v.VisitCopiedHandle(name, handle, Handle<T>::Kind(), under);
+}
+
 }  // namespace platform

@@ -45,6 +45,55 @@ std::string Png(int width, int height) {
   return scratch.Read("p.png");
 }
 
+// A PNG of zero samples of any size, small on disk: its pixels are one
+// literal and then repeats of the longest match, in a fixed-code deflate block.
+std::string ZeroPng(std::uint32_t width, std::uint32_t height, int channels, int bitDepth) {
+  std::string zlib = "\x78\x01";
+  std::uint32_t bits = 0;
+  int count = 0;
+  auto put = [&](std::uint32_t value, int n) {  // LSB first
+    for (int i = 0; i < n; ++i) {
+      bits |= ((value >> i) & 1u) << count;
+      if (++count == 8) {
+        zlib += static_cast<char>(bits);
+        bits = 0;
+        count = 0;
+      }
+    }
+  };
+  auto code = [&](std::uint32_t value, int n) {  // Huffman codes go MSB first
+    for (int i = n - 1; i >= 0; --i) put((value >> i) & 1u, 1);
+  };
+  const std::uint64_t raw = std::uint64_t{height} * (1 + std::uint64_t{width} * channels * bitDepth / 8);
+  put(1, 1);      // the last block
+  put(1, 2);      // fixed codes
+  code(0x30, 8);  // literal 0
+  for (std::uint64_t i = 0; i < (raw - 1) / 258; ++i) {
+    code(0xC5, 8);  // length 258
+    code(0, 5);     // distance 1
+  }
+  for (std::uint64_t i = 0; i < (raw - 1) % 258; ++i) code(0x30, 8);
+  code(0, 7);  // end of block
+  if (count) put(0, 8 - count);
+  const std::uint32_t adler = static_cast<std::uint32_t>(raw % 65521) << 16 | 1u;
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  zlib += be32(adler);
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char c : type + data) {
+      crc ^= static_cast<std::uint8_t>(c);
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(~crc);
+  };
+  const char colour = channels == 1 ? 0 : channels == 2 ? 4 : channels == 3 ? 2 : 6;
+  const std::string header = be32(width) + be32(height) + std::string{static_cast<char>(bitDepth), colour, 0, 0, 0};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", "");
+}
+
 class AssetDatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -147,6 +196,67 @@ TEST_F(AssetDatabaseTest, PicturesAndSoundsAreCheckedBeforeUse) {
   EXPECT_EQ(error, db.FileName("fake.png") + ": not a PNG picture");
   EXPECT_EQ(db.LoadPicture("huge.png", &error), nullptr);
   EXPECT_EQ(error, db.FileName("huge.png") + ": the picture is larger than 8192 pixels a side");
+}
+
+// What decoding one picture takes is bounded before it is decoded.
+TEST_F(AssetDatabaseTest, APictureTooLargeToDecodeIsRefusedNamingTheFile) {
+  struct Case {
+    std::uint32_t width, height;
+    int channels, bitDepth;
+    const char* message;  // empty: read
+  };
+  const Case cases[] = {
+      {4096, 4096, 4, 16,
+       ": the picture (4096 x 4096 16-bit pixels) would take 128 MB to decode, over the 64 MB one "
+       "picture may take"},
+      {8192, 8192, 1, 8,
+       ": the picture (8192 x 8192 pixels) would take 256 MB to decode, over the 64 MB one picture "
+       "may take"},
+      {4097, 4096, 3, 8,
+       ": the picture (4097 x 4096 pixels) would take 65 MB to decode, over the 64 MB one picture "
+       "may take"},
+      {512, 512, 4, 16, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = "big/" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+    SCOPED_TRACE(path);
+    folder.Write(path, ZeroPng(c.width, c.height, c.channels, c.bitDepth));
+    AssetDatabase db(folder.Root());
+    std::string error;
+    PictureAsset* picture = db.LoadPicture(path, &error);
+    if (*c.message) {
+      EXPECT_EQ(picture, nullptr);
+      EXPECT_EQ(error, db.FileName(path) + c.message);
+    } else {
+      ASSERT_NE(picture, nullptr) << error;
+      EXPECT_EQ(picture->picture.width, static_cast<int>(c.width));
+    }
+  }
+}
+
+// The check lets each picture go once read; what loaded files hold at once is bounded.
+TEST_F(AssetDatabaseTest, PicturesHeldAtOnceAreBounded) {
+  std::string children;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "big/p" + std::to_string(i) + ".png";
+    folder.Write(name, ZeroPng(4096, 4000, 1, 8));  // 62.5 MB each as RGBA
+    children += std::string(i ? ", " : "") + R"({"name": "H)" + std::to_string(i) +
+                R"(", "components": [{"type": "DbHolder", "icon": {"asset": ")" + name + R"("}}]})";
+  }
+  folder.Write("holder.template.json", HolderTemplate("Holder", "good.template.json"));
+  AssetDatabase db(folder.Root());
+  const std::vector<std::string> pictures = {"big/p0.png", "big/p1.png", "big/p2.png", "big/p3.png", "big/p4.png"};
+  const std::vector<std::string> messages = db.CheckAll();
+  ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);  // bad.template.json
+  for (const std::string& p : pictures) EXPECT_FALSE(db.IsLoaded(p)) << p;
+  EXPECT_TRUE(db.IsLoaded("icons/dot.png")) << "held by a template the check read";
+
+  folder.Write("all.template.json", R"({"name": "All", "children": [)" + children + "]}");
+  std::string error;
+  EXPECT_EQ(db.LoadTemplate("all.template.json", &error), nullptr);
+  EXPECT_EQ(error, db.FileName("big/p4.png") +
+                       ": the picture (4096 x 4000 pixels) would bring the pictures held at once over 256 MB");
+  for (const std::string& p : pictures) EXPECT_FALSE(db.IsLoaded(p)) << p;
 }
 
 TEST_F(AssetDatabaseTest, AssetPathsStayInsideTheFolder) {

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "support/asset_folder.h"
 
 namespace platform {
@@ -148,9 +151,8 @@ TEST(OggSoundTest, OtherBytesAndEveryCutAreRefusedOrReadSafely) {
 namespace platform {
 namespace {
 
-// The decoder is handed only whole pages whose checksums hold: a changed
-// byte anywhere (the fuzzer's crash flipped bytes in a page body) is refused
-// before decoding, naming the page.
+// A changed byte anywhere is named by its page's checksum before decoding
+// (the decoder would skip the page and play on).
 TEST(OggSoundTest, AChangedByteIsRefusedByItsPagesChecksum) {
   std::string bytes;
   {
@@ -170,6 +172,105 @@ TEST(OggSoundTest, AChangedByteIsRefusedByItsPagesChecksum) {
         Sound::LoadOggFromMemory(reinterpret_cast<const std::uint8_t*>(changed.data()), changed.size(), sound, error));
     EXPECT_NE(error.find("checksum of page"), std::string::npos) << error;
   }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string KeptCrash() {
+  for (const auto& entry : std::filesystem::directory_iterator(LOGJAM_SOURCE_DIR "/fuzz/regressions/ogg")) {
+    if (entry.path().filename().string().rfind("crash-", 0) == 0) return entry.path().string();
+  }
+  return {};
+}
+
+bool EveryPlayable(const std::vector<float>& samples) {
+  return std::all_of(samples.begin(), samples.end(), [](float x) { return x >= -1.0f && x <= 1.0f; });
+}
+
+// Checksums stop accidents, not an attacker: damaged streams whose page
+// checksums were made right again reach the decoder, which must refuse them
+// or give playable samples (no NaN, nothing infinite, nothing past full scale).
+TEST(OggSoundTest, DamageWithRightChecksumsIsRefusedOrDecodedToPlayableSamples) {
+  const std::vector<std::uint8_t> tone = FileBytes(LOGJAM_SOURCE_DIR "/tests/data/tone.ogg");
+  ASSERT_GT(tone.size(), 4000u);
+  struct Case {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  // Segfaulted the earlier decoder, in --check-assets and at start.
+  const std::string crash = KeptCrash();
+  ASSERT_FALSE(crash.empty());
+  cases.push_back({"the kept crash", FileBytes(crash)});
+  // A codebook scale at its largest exponent: the earlier decoder gave NaN.
+  cases.push_back(
+      {"codebook scale", FileBytes(LOGJAM_SOURCE_DIR "/fuzz/regressions/ogg/codebook-scale-overflows.ogg")});
+  // Bytes changed across the headers and the audio.
+  for (std::size_t at = 30; at < tone.size(); at += 211) {
+    std::vector<std::uint8_t> changed = tone;
+    changed[at] ^= 0x5A;
+    cases.push_back({"byte " + std::to_string(at), changed});
+  }
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fuzz::RecomputeOggChecksums(c.bytes);
+    Sound whole, streamed;
+    std::string error;
+    if (Sound::LoadOggFromMemory(c.bytes.data(), c.bytes.size(), whole, error)) {
+      EXPECT_TRUE(EveryPlayable(whole.samples));
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+    error.clear();
+    if (!Sound::CheckOgg(c.bytes.data(), c.bytes.size(), error)) {
+      EXPECT_FALSE(error.empty());
+    }
+    error.clear();
+    if (!Sound::StreamOggFromMemory(c.bytes.data(), c.bytes.size(), streamed, error)) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+// One stream a file: a chain (a second stream after the first) or
+// interleaved streams would have the decoder seek about the file for them.
+TEST(OggSoundTest, AFileOfTwoStreamsIsRefused) {
+  const std::vector<std::uint8_t> tone = FileBytes(LOGJAM_SOURCE_DIR "/tests/data/tone.ogg");
+  std::vector<std::uint8_t> chain = tone;
+  const std::vector<std::uint8_t> other = FileBytes(LOGJAM_SOURCE_DIR "/fuzz/seeds/ogg/mono_22k.ogg");
+  chain.insert(chain.end(), other.begin(), other.end());
+  Sound sound;
+  std::string error;
+  EXPECT_FALSE(Sound::LoadOggFromMemory(chain.data(), chain.size(), sound, error));
+  EXPECT_EQ(error, "it holds more than one stream (chained or interleaved); use one");
+  EXPECT_FALSE(Sound::StreamOggFromMemory(chain.data(), chain.size(), sound, error));
+  EXPECT_TRUE(Sound::StreamOggFromMemory(tone.data(), tone.size(), sound, error)) << error;
+  EXPECT_EQ(sound.FrameCount(), 22050u) << "the length its last page gives";
+}
+
+// The scale overflow still decodes: to samples held at full scale, not NaN.
+TEST(OggSoundTest, SamplesPastFullScaleAreHeldThereAndNonFiniteOnesSilenced) {
+  const std::vector<std::uint8_t> bytes =
+      FileBytes(LOGJAM_SOURCE_DIR "/fuzz/regressions/ogg/codebook-scale-overflows.ogg");
+  Sound sound;
+  std::string error;
+  ASSERT_TRUE(Sound::LoadOggFromMemory(bytes.data(), bytes.size(), sound, error)) << error;
+  EXPECT_TRUE(EveryPlayable(sound.samples));
+  EXPECT_GT(std::count_if(sound.samples.begin(), sound.samples.end(), [](float x) { return std::fabs(x) == 1.0f; }),
+            1000);
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::pair<float, float> safe[] = {{std::nanf(""), 0.0f}, {inf, 0.0f},    {-inf, 0.0f},  {3e25f, 1.0f},
+                                          {-1.5f, -1.0f},        {0.25f, 0.25f}, {-1.0f, -1.0f}};
+  for (const auto& [in, out] : safe) EXPECT_EQ(SafeSample(in), out) << in;
 }
 
 }  // namespace

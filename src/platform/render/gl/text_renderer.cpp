@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/formats/font_file.h"
+#include "platform/log.h"
+
 namespace platform::gl {
 namespace {
 
@@ -328,15 +331,19 @@ bool TextRenderer::Open(const std::string& fontPath, std::string& error) {
       }
       continue;
     }
-    int offset = stbtt_GetFontOffsetForIndex(f.data.data(), 0);
+    // The rasteriser trusts every offset in the file: a damaged one is refused first.
+    std::string damage = "not a TrueType font";
+    int offset =
+        FontFile::Check(f.data.data(), f.data.size(), damage) ? stbtt_GetFontOffsetForIndex(f.data.data(), 0) : -1;
     f.loaded = offset >= 0 && stbtt_InitFont(&f.info, f.data.data(), offset) != 0;
     if (!f.loaded) {
       f.data.clear();
       if (face == REGULAR) {
-        error = "cannot read the font " + fontPath + ": not a TrueType font";
+        error = "cannot read the font " + fontPath + ": " + damage;
         Close();
         return false;
       }
+      Log::Warning("the font " + impl_->paths[face] + " is not used: " + damage);
       continue;
     }
     impl_->faceFound[face] = true;
