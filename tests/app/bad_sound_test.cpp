@@ -64,15 +64,14 @@ TEST(BadSoundTest, AGameWhoseSceneNeedsABadSoundStopsWithItsName) {
   test_support::AssetFolder folder;
   fs::copy(LOGJAM_SOURCE_DIR "/assets", folder.Root(),
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  folder.Write("audio/win_jingle.wav", Truncated());
+  folder.Write("audio/win_jingle.ogg", Truncated());
   Options o;
   o.headless = true;
   o.assetsPath = folder.Root();
   platform::LogCapture log;
   EXPECT_EQ(RunHeadless(o, [](const std::string&) {}), 1);
   ASSERT_EQ(log.Count(platform::LogLevel::Error), 1);
-  EXPECT_NE(log.Entries().back().message.find(folder.PathOf("audio/win_jingle.wav") +
-                                              ": the data chunk runs past the end of the file"),
+  EXPECT_NE(log.Entries().back().message.find(folder.PathOf("audio/win_jingle.ogg") + ": not an Ogg Vorbis file"),
             std::string::npos)
       << log.Entries().back().message;
 }

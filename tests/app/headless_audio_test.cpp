@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -53,7 +55,13 @@ TEST(HeadlessAudioTest, ALevelsLoudestMomentIsTheWinJingleAtItsEnd) {
   std::string error;
   ASSERT_TRUE(platform::Sound::LoadWav(out.string(), run, error)) << error;
   fs::remove(out);
-  ASSERT_TRUE(platform::Sound::LoadWav(LOGJAM_SOURCE_DIR "/assets/audio/win_jingle.wav", jingle, error)) << error;
+  {
+    std::ifstream in(LOGJAM_SOURCE_DIR "/assets/audio/win_jingle.ogg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(platform::Sound::LoadOggFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                                   jingle, error))
+        << error;
+  }
   ASSERT_EQ(run.sampleRate, RATE);
   ASSERT_EQ(run.channels, 2);
   std::vector<float> left(run.FrameCount());

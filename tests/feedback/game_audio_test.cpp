@@ -105,17 +105,17 @@ TEST_F(GameAudioTest, MusicStartsSoonAndBattleEventsPlayTheMostTellingSoundOfThe
   stats.playerCharacters += 1;
   stats.merges += 1;
   world->Frame(FRAME);
-  EXPECT_TRUE(Recent("audio/merge.wav"));
-  EXPECT_FALSE(Recent("audio/spawn_pop.wav")) << "one sound a frame";
+  EXPECT_TRUE(Recent("audio/merge.ogg"));
+  EXPECT_FALSE(Recent("audio/spawn_pop.ogg")) << "one sound a frame";
   Frames(10);
   stats.playerCharacters += 2;
   stats.splits += 1;
   world->Frame(FRAME);
-  EXPECT_TRUE(Recent("audio/split.wav"));
+  EXPECT_TRUE(Recent("audio/split.ogg"));
   Frames(10);
   stats.playerCharacters += 1;
   world->Frame(FRAME);
-  EXPECT_TRUE(Recent("audio/spawn_pop.wav"));
+  EXPECT_TRUE(Recent("audio/spawn_pop.ogg"));
 }
 
 TEST_F(GameAudioTest, TheWinJingleIsHeardEvenWhenAnotherSoundTookItsFrame) {
@@ -125,9 +125,9 @@ TEST_F(GameAudioTest, TheWinJingleIsHeardEvenWhenAnotherSoundTookItsFrame) {
   BattleStats::Current().merges += 1;
   world->Frame(FRAME);
   LevelManager::Instance()->WinLevel();
-  EXPECT_FALSE(Recent("audio/win_jingle.wav")) << "held back by the merge just played";
+  EXPECT_FALSE(Recent("audio/win_jingle.ogg")) << "held back by the merge just played";
   Frames(3);
-  EXPECT_TRUE(Recent("audio/win_jingle.wav"));
+  EXPECT_TRUE(Recent("audio/win_jingle.ogg"));
 }
 
 }  // namespace

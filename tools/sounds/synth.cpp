@@ -132,14 +132,14 @@ Clip Pop() {
   Buffer b(0.12, FX_RATE);
   Glide(b, 0, 0.12, 980, 420, 0.06, 0.002, 0.03, 1.0);
   Glide(b, 0, 0.05, 1960, 840, 0.04, 0.001, 0.01, 0.2, [](double p) { return std::sin(p); });
-  return Finish("audio/spawn_pop.wav", std::move(b), 0.4);
+  return Finish("audio/spawn_pop.ogg", std::move(b), 0.4);
 }
 
 Clip Merge() {
   Buffer b(0.3, FX_RATE);
   Glide(b, 0, 0.14, 420, 700, 0.1, 0.004, 0.05, 0.8);
   Glide(b, 0.07, 0.23, 630, 1050, 0.08, 0.004, 0.07, 0.7);
-  return Finish("audio/merge.wav", std::move(b), 0.5);
+  return Finish("audio/merge.ogg", std::move(b), 0.5);
 }
 
 Clip Split() {
@@ -147,7 +147,7 @@ Clip Split() {
   Hiss(b, 0, 0.06, 5000, 0.001, 0.012, 0.8, 11);
   Glide(b, 0.0, 0.16, 880, 520, 0.12, 0.002, 0.05, 0.8, Triangle);
   Glide(b, 0.1, 0.22, 700, 360, 0.16, 0.002, 0.07, 0.7, Triangle);
-  return Finish("audio/split.wav", std::move(b), 0.5);
+  return Finish("audio/split.ogg", std::move(b), 0.5);
 }
 
 Clip Fall() {
@@ -160,7 +160,7 @@ Clip Fall() {
     phase += TAU * f / b.rate;
     b.Add(i, Envelope(t, 0.01, 0.3) * std::sin(phase));
   }
-  return Finish("audio/fall.wav", std::move(b), 0.4, 0.05);
+  return Finish("audio/fall.ogg", std::move(b), 0.4, 0.05);
 }
 
 Clip LogThud() {
@@ -169,7 +169,7 @@ Clip LogThud() {
   // A wooden knock on top: a phone's small speaker plays nothing of the low thump.
   Glide(b, 0, 0.15, 460, 320, 0.04, 0.001, 0.03, 0.45, Triangle);
   Hiss(b, 0, 0.12, 600, 0.001, 0.03, 0.6, 23);
-  return Finish("audio/log_thud.wav", std::move(b), 0.6);
+  return Finish("audio/log_thud.ogg", std::move(b), 0.6);
 }
 
 Clip ObstacleHit() {
@@ -177,14 +177,14 @@ Clip ObstacleHit() {
   Glide(b, 0, 0.25, 520, 260, 0.05, 0.001, 0.045, 0.9, Triangle);
   Glide(b, 0, 0.25, 1310, 700, 0.05, 0.001, 0.02, 0.3, [](double p) { return std::sin(p); });
   Hiss(b, 0, 0.04, 3000, 0.0005, 0.008, 0.6, 37);
-  return Finish("audio/obstacle_hit.wav", std::move(b), 0.5);
+  return Finish("audio/obstacle_hit.ogg", std::move(b), 0.5);
 }
 
 Clip Click() {
   Buffer b(0.06, FX_RATE);
   Glide(b, 0, 0.06, 1800, 1200, 0.02, 0.0005, 0.012, 1.0, [](double p) { return std::sin(p); });
   Hiss(b, 0, 0.01, 8000, 0.0002, 0.002, 0.4, 41, true);
-  return Finish("audio/button_click.wav", std::move(b), 0.4);
+  return Finish("audio/button_click.ogg", std::move(b), 0.4);
 }
 
 // C major arpeggio up to a bright chord: the loudest moment of a level.
@@ -197,7 +197,7 @@ Clip WinJingle() {
   for (double n : {60.0, 64.0, 67.0, 72.0}) Glide(b, 0.5, 1.5, Midi(n), Midi(n), 0.01, 0.03, 0.55, 0.3);
   Glide(b, 0.5, 1.5, Midi(48), Midi(48), 0.01, 0.01, 0.5, 0.5, Triangle);
   Hiss(b, 0.5, 1.2, 9000, 0.002, 0.25, 0.12, 53, true);
-  return Finish("audio/win_jingle.wav", std::move(b), 0.9, 0.3);
+  return Finish("audio/win_jingle.ogg", std::move(b), 0.9, 0.3);
 }
 
 // Four sad steps down, the last one wobbling: "wah wah wah waaah".
@@ -220,7 +220,7 @@ Clip LoseSting() {
       b.Add(first + k, 0.6 * env * tone(square));
     }
   }
-  return Finish("audio/lose_sting.wav", std::move(b), 0.45, 0.2);
+  return Finish("audio/lose_sting.ogg", std::move(b), 0.45, 0.2);
 }
 
 // --- Music (22.05 kHz, 8 bars each)

@@ -16,7 +16,7 @@
 
 namespace platform {
 
-// Clips are the sound assets of the asset folder (.wav files).
+// Clips are the sound assets of the asset folder (.ogg or .wav files).
 using AudioClip = SoundAsset;
 
 class AudioSource : public Component {
