@@ -102,7 +102,7 @@ TEST(BalancePlayTest, PlayerOptionChoosesAProfileAndTheBuiltInPlayer) {
   EXPECT_TRUE(ok.options.autoplay);
   EXPECT_EQ(ok.options.templateName, "Level 03");
   EXPECT_EQ(app::ParseCommandLine({"--player", "lazy"}).error,
-            "--player expects one of attentive, casual, still, idle, got \"lazy\"");
+            "--player expects one of attentive, casual, sweeper, jumpy, still, idle, got \"lazy\"");
   EXPECT_EQ(app::ParseCommandLine({"--template", ""}).error, "--template needs a template name");
   EXPECT_EQ(app::ParseCommandLine({"--player"}).error, "--player needs a value");
 }
