@@ -28,6 +28,21 @@ PlayerProfile& Autoplayer::Profile() {
   return *profile;
 }
 
+LevelBehaviour* Autoplayer::Level() {
+  LevelManager* manager = LevelManager::Instance();
+  if (!manager || manager->LevelState() != State::Playing) {
+    playing = nullptr;
+    return CurrentLevel();
+  }
+  LevelBehaviour* level = playing.Get();
+  if (!level || playingNumber != manager->Level() || !level->Owner().ActiveInHierarchy()) {
+    level = CurrentLevel();
+    playing = level;
+    playingNumber = manager->Level();
+  }
+  return level;
+}
+
 void Autoplayer::Decide(const LevelBehaviour& level) {
   FingerPlan plan = Profile().Decide(LookAtBattle(level), sinceDecision);
   sinceDecision = 0;
@@ -106,7 +121,7 @@ platform::Routine Autoplayer::PointAtEndOfFrame(float x) {
   co_await platform::WaitEndOfFrame{};
   LevelManager* manager = LevelManager::Instance();
   if (!manager || phase != Phase::Holding || manager->LevelState() != State::Playing) co_return;
-  if (LevelBehaviour* level = CurrentLevel()) PointAt(*level, x);
+  if (LevelBehaviour* level = Level()) PointAt(*level, x);
 }
 
 // The start and the steering run on physics steps: the battle is looked at
@@ -121,7 +136,7 @@ void Autoplayer::OnPhysicsStep() {
     timer += dt;
     if (timer >= START_PAUSE) {
       sinceDecision = 0;
-      if (LevelBehaviour* level = CurrentLevel()) {
+      if (LevelBehaviour* level = Level()) {
         Decide(*level);
       } else {
         targetX = 0;
@@ -132,7 +147,7 @@ void Autoplayer::OnPhysicsStep() {
     }
   } else if (phase == Phase::Holding && state == State::Playing) {
     sinceDecision += dt;
-    LevelBehaviour* level = CurrentLevel();
+    LevelBehaviour* level = Level();
     if (level && SteerDue(*level, dt)) Decide(*level);
   }
 }
@@ -161,7 +176,7 @@ void Autoplayer::OnFrame() {
     case Phase::Waiting:
       if (state == State::NotPlaying && hasTarget) {
         hasTarget = false;
-        if (LevelBehaviour* level = CurrentLevel()) {
+        if (LevelBehaviour* level = Level()) {
           PointAt(*level, targetX);
         } else {
           finger.Press({platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.3f});

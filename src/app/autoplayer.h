@@ -24,11 +24,10 @@
 #include <string>
 
 #include "app/player_profile.h"
+#include "battle/level_behaviour.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/scene/component.h"
 #include "platform/window/ad_overlay.h"
-
-class LevelBehaviour;
 
 namespace app {
 
@@ -59,6 +58,9 @@ class Autoplayer : public platform::Component {
  private:
   enum class Phase { Waiting, Holding, Result };
   PlayerProfile& Profile();
+  // The level on the screen. While one plays it stays the same until its
+  // result, so it is looked up once then instead of on every step.
+  LevelBehaviour* Level();
   // The profile's look at the battle: sets the target.
   void Decide(const LevelBehaviour& level);
   // Whether this step is the moment to look at the battle again.
@@ -83,6 +85,8 @@ class Autoplayer : public platform::Component {
   float targetX = 0;
   float sinceDecision = 0;  // game seconds since the profile last looked
   std::unique_ptr<PlayerProfile> profile;
+  platform::Handle<LevelBehaviour> playing;  // the level being played, while one is
+  int playingNumber = -1;                    // its level number
 };
 
 }  // namespace app

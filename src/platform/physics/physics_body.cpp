@@ -235,7 +235,7 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
   body.trigger = std::all_of(body.colliders.begin(), body.colliders.end(), [](Collider* c) { return c->IsTrigger(); });
 
   std::vector<std::unique_ptr<btCollisionShape>> children;
-  std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children);
+  std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children, body.offset);
   if (!body.bt) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
     info.m_linearSleepingThreshold = SLEEP_LINEAR;
@@ -313,10 +313,11 @@ void PhysicsWorldImpl::Build(PhysicsBody& body) {
   }
 }
 
-std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShapes(
-    PhysicsBody& body, const glm::vec3& scale, std::vector<std::unique_ptr<btCollisionShape>>& children) {
+std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShapes(const PhysicsBody& body, const glm::vec3& scale,
+                                                               std::vector<std::unique_ptr<btCollisionShape>>& children,
+                                                               glm::vec3& offset) {
   if (body.colliders.size() == 1) {
-    body.offset = body.colliders.front()->Center() * scale;
+    offset = body.colliders.front()->Center() * scale;
     return MakeShape(*body.colliders.front(), scale);
   }
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.colliders.size()));
@@ -325,7 +326,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShapes(
     btTransform local(btQuaternion::getIdentity(), ToBt(c->Center() * scale));
     compound->addChildShape(local, children.back().get());
   }
-  body.offset = glm::vec3(0);
+  offset = glm::vec3(0);
   return compound;
 }
 
@@ -339,12 +340,17 @@ void PhysicsWorldImpl::Rescale(PhysicsBody& body) {
   bt.getCollisionShape()->getAabb(bt.getWorldTransform(), oldMin, oldMax);
   Pose pose = ObjectPose(*body.object);
   std::vector<std::unique_ptr<btCollisionShape>> children;
-  std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children);
+  std::unique_ptr<btCollisionShape> shape = MakeShapes(body, pose.scale, children, body.offset);
+  // The pairs stay. Their contact algorithms read the shapes anew every
+  // step, so they stay too, but for a compound's, which keep one per child
+  // shape; a merged character grows over many steps, and making its
+  // algorithms and manifolds anew at each would cost more than its step.
+  const btCollisionShape& old = *bt.getCollisionShape();
+  bool sameKind = !shape->isCompound() && !old.isCompound() && shape->getShapeType() == old.getShapeType();
   bt.setCollisionShape(shape.get());
   body.shape = std::move(shape);
   body.childShapes = std::move(children);
-  // The pairs stay; their contact algorithms were made for the old shapes.
-  pairCache.cleanProxyFromPairs(bt.getBroadphaseHandle(), &dispatcher);
+  if (!sameKind) pairCache.cleanProxyFromPairs(bt.getBroadphaseHandle(), &dispatcher);
   btTransform transform = BodyTransform(pose, body.offset);
   bt.setWorldTransform(transform);
   bt.setInterpolationWorldTransform(transform);
@@ -360,8 +366,9 @@ void PhysicsWorldImpl::Rescale(PhysicsBody& body) {
     body.syncRotation = pose.rotation;
     body.syncScale = pose.scale;
   }
-  dynamics.updateSingleAabb(&bt);
+  // The step works out the bounds of a dynamic body (woken above) itself.
   if (!body.dynamic) {
+    dynamics.updateSingleAabb(&bt);
     btVector3 min, max;
     bt.getCollisionShape()->getAabb(transform, min, max);
     min.setMin(oldMin);

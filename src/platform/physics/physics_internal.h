@@ -15,6 +15,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/contact_algorithms.h"
 #include "platform/physics/pair_cache.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -59,10 +60,12 @@ struct PhysicsBody {
   bool dynamic = false;      // moved by the simulation
   bool movedByCode = false;  // a Bullet kinematic object; otherwise static, unless dynamic
   int allIndex = -1;         // in PhysicsWorldImpl::bodies
+  int movingIndex = -1;      // in Bullet's list of bodies that are not static
   int listIndex = -1;        // in dynamicBodies or drivenBodies while simulated
   bool listedDynamic = false;
-  bool moveWritten = false;  // moved by MovePosition this step: in kinematicMoved
-  int insideCount = 0;       // entries of `inside` naming this body
+  bool moveWritten = false;               // moved by MovePosition this step: in kinematicMoved
+  bool rayTestsAtPose = false;            // a ray test is looking at it where code has put it since the step
+  std::vector<std::uint64_t> insideKeys;  // keys of the entries of `inside` naming this body
   BodyRole role = BodyRole::Static;
   glm::vec3 offset{0, 0, 0};  // the Bullet origin in object space, scaled (a lone collider's centre)
   // What the last sync saw: for dynamic bodies the transform's local values
@@ -83,6 +86,22 @@ struct PhysicsBody {
   bool ParentMoved() const;
 };
 
+// Bullet's world less two costs: the bounds of static and kinematic bodies
+// are not worked out anew every step (the physics refreshes them whenever code
+// moves one), and a body leaving finds itself in the list of moving bodies at
+// once instead of by a search through all of them (in the same order).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+
+ private:
+  void Listed(btRigidBody& body, int before);
+};
+
 // Two bodies whose colliders overlap (triggers) or touch (solids), `a`
 // created before `b`.
 struct BodyPair {
@@ -90,6 +109,9 @@ struct BodyPair {
   PhysicsBody* a = nullptr;
   PhysicsBody* b = nullptr;
   btPersistentManifold* manifold = nullptr;  // valid during the contact scan only
+  // Ended by a body leaving; dropped at the next contact scan, so a crowd
+  // leaving at once does not close the list's gaps body by body.
+  bool gone = false;
 };
 
 // A call the step owes, delivered to `a`'s object, then `b`'s.
@@ -117,11 +139,12 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
 
   World& world;
   btDefaultCollisionConfiguration configuration;
+  ContactAlgorithms contacts;  // before the dispatcher, which points at them
   btCollisionDispatcher dispatcher;
   PairCache pairCache;  // before the broadphase, which uses it
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics;
+  DynamicsWorld dynamics;
   glm::vec3 gravity{0, -9.81f, 0};
   std::uint32_t masks[PhysicsWorld::LAYER_COUNT];
 
@@ -138,6 +161,15 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   // The broadphase bounds are those of the poses a step began from; a ray
   // test widens itself by how far any body can have moved since.
   float staleReach = 0;
+  // Bodies code has moved, turned, rescaled or put on another layer since the
+  // step, where they are now: what a ray test between steps looks at.
+  struct MovedBody {
+    PhysicsBody* body = nullptr;
+    btTransform transform;
+    const btCollisionShape* shape = nullptr;
+  };
+  std::vector<MovedBody> movedSinceStep;
+  std::vector<std::unique_ptr<btCollisionShape>> rescaledShapes;  // the shapes of those rescaled, meanwhile
 
   // Pair state after the last step, sorted by key.
   std::vector<BodyPair> inside;    // trigger pairs overlapping
@@ -183,9 +215,10 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   // Only the scale changed: new shapes in place, the body staying in the broadphase.
   void Rescale(PhysicsBody& body);
   // The body's shape for its colliders at `scale` (a compound's children in
-  // `children`); sets the body's offset.
-  std::unique_ptr<btCollisionShape> MakeShapes(PhysicsBody& body, const glm::vec3& scale,
-                                               std::vector<std::unique_ptr<btCollisionShape>>& children);
+  // `children`) and the Bullet origin in object space that goes with it.
+  static std::unique_ptr<btCollisionShape> MakeShapes(const PhysicsBody& body, const glm::vec3& scale,
+                                                      std::vector<std::unique_ptr<btCollisionShape>>& children,
+                                                      glm::vec3& offset);
   void Readd(PhysicsBody& body);
   void WakeDynamicIn(const btVector3& min, const btVector3& max);
   void ListBody(PhysicsBody& body);
@@ -195,9 +228,12 @@ struct PhysicsWorldImpl final : btOverlapFilterCallback {
   void Step(float dt);
   // Takes the bodies of objects being destroyed out of the simulation.
   void RetireDestroyed();
-  // Pushes transforms changed by code; before a step also the queued moves.
-  void SyncTransforms(bool beforeStep);
-  void Teleport(PhysicsBody& body, bool refreshBounds);
+  // Pushes transforms changed by code and the queued moves; only right
+  // before a step, so what the broadphase holds follows from the steps alone.
+  void SyncTransforms();
+  // Fills movedSinceStep, marking those bodies.
+  void FindMovedSinceStep();
+  void Teleport(PhysicsBody& body);
   void MoveDriven(PhysicsBody& body, const Pose& pose);
   void WriteBack();
   // The narrow phase for one pair; trigger pairs of simple shapes are decided here.

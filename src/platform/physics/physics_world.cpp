@@ -36,7 +36,13 @@ void SortUnique(std::vector<BodyPair>& pairs) {
       pairs.end());
 }
 
-bool Names(const BodyPair& p, const PhysicsBody& body) { return p.a == &body || p.b == &body; }
+void DropKey(std::vector<std::uint64_t>& keys, std::uint64_t key) {
+  auto it = std::find(keys.begin(), keys.end(), key);
+  if (it == keys.end()) return;
+  *it = keys.back();
+  keys.pop_back();
+}
+
 bool Names(const StepEvent& e, const PhysicsBody& body) { return e.a == &body || e.b == &body; }
 
 }  // namespace
@@ -54,6 +60,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
   dynamics.setForceUpdateAllAabbs(false);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
   dispatcher.setNearCallback(&PhysicsWorldImpl::NearCallback);
+  contacts.Register(dispatcher);
   for (auto& m : masks) m = PhysicsWorld::ALL_LAYERS;
 }
 
@@ -70,6 +77,56 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     if (body->rigidbody && body->rigidbody->body_ == body.get()) body->rigidbody->body_ = nullptr;
   }
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
+}
+
+// --- Bullet's world
+
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+  }
+}
+
+void DynamicsWorld::Listed(btRigidBody& body, int before) {
+  if (m_nonStaticRigidBodies.size() == before) return;
+  if (PhysicsBody* b = BodyOf(&body)) b->movingIndex = before;
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  int before = m_nonStaticRigidBodies.size();
+  btDiscreteDynamicsWorld::addRigidBody(body);
+  Listed(*body, before);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  int before = m_nonStaticRigidBodies.size();
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  Listed(*body, before);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  PhysicsBody* b = BodyOf(body);
+  int i = b ? b->movingIndex : -1;
+  int last = m_nonStaticRigidBodies.size() - 1;
+  if (i >= 0 && i <= last && m_nonStaticRigidBodies[i] == body) {
+    // The library's own removal swaps the last body into the gap too.
+    m_nonStaticRigidBodies.swap(i, last);
+    m_nonStaticRigidBodies.pop_back();
+    if (i < last) {
+      if (PhysicsBody* moved = BodyOf(m_nonStaticRigidBodies[i])) moved->movingIndex = i;
+    }
+  } else {
+    m_nonStaticRigidBodies.remove(body);
+  }
+  if (b) b->movingIndex = -1;
+  // Its pairs go first, each freeing its contact algorithm as it goes; the
+  // library's removal would free them in one walk over the pairs and drop
+  // them in another, finding each pair twice.
+  if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
+    getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, m_dispatcher1);
+  }
+  btCollisionWorld::removeCollisionObject(body);
 }
 
 // --- Pair filter
@@ -112,7 +169,7 @@ bool PhysicsWorldImpl::PairAllowed(const PhysicsBody& a, const PhysicsBody& b) c
 void PhysicsWorldImpl::Step(float dt) {
   if (simulated == 0 && inside.empty() && touching.empty() && moves.empty()) return;
   RetireDestroyed();
-  SyncTransforms(true);
+  SyncTransforms();
   overlapping.clear();
   auto start = std::chrono::steady_clock::now();
   dynamics.stepSimulation(dt, 0);
@@ -165,8 +222,8 @@ float PhysicsWorldImpl::StaleReach() const {
 
 // --- Sync
 
-void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
-  if (beforeStep && !moves.empty()) {
+void PhysicsWorldImpl::SyncTransforms() {
+  if (!moves.empty()) {
     for (Rigidbody* rb : moves) {
       rb->moveQueued_ = false;
       PhysicsBody* body = rb->body_;
@@ -208,9 +265,9 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
     } else if (t.LocalScale() != body.syncScale) {
       Rescale(body);
     } else if (t.LocalPosition() != body.syncPosition || t.LocalRotation() != body.syncRotation || body.ParentMoved()) {
-      Teleport(body, !beforeStep);
+      Teleport(body);
     }
-    if (beforeStep) body.velocityBefore = ToGlm(body.bt->getLinearVelocity());
+    body.velocityBefore = ToGlm(body.bt->getLinearVelocity());
   }
   for (std::size_t i = 0; i < drivenBodies.size(); ++i) {
     PhysicsBody& body = *drivenBodies[i];
@@ -233,15 +290,51 @@ void PhysicsWorldImpl::SyncTransforms(bool beforeStep) {
   }
 }
 
-void PhysicsWorldImpl::Teleport(PhysicsBody& body, bool refreshBounds) {
+void PhysicsWorldImpl::FindMovedSinceStep() {
+  movedSinceStep.clear();
+  rescaledShapes.clear();
+  auto moved = [this](PhysicsBody& body, const Pose& pose, bool rescaled) {
+    glm::vec3 offset = body.offset;
+    const btCollisionShape* shape = body.bt->getCollisionShape();
+    if (rescaled) {
+      std::vector<std::unique_ptr<btCollisionShape>> children;
+      rescaledShapes.push_back(MakeShapes(body, pose.scale, children, offset));
+      shape = rescaledShapes.back().get();
+      for (auto& child : children) rescaledShapes.push_back(std::move(child));
+    }
+    btTransform at(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * offset));
+    body.rayTestsAtPose = true;
+    movedSinceStep.push_back({&body, at, shape});
+  };
+  // What SyncTransforms pushes, looked at without pushing it.
+  for (PhysicsBody* body : dynamicBodies) {
+    const SceneObject& object = *body->object;
+    const Transform& t = object.GetTransform();
+    bool rescaled = t.LocalScale() != body->syncScale;
+    if (rescaled || object.Layer() != body->layer || t.LocalPosition() != body->syncPosition ||
+        t.LocalRotation() != body->syncRotation || body->ParentMoved()) {
+      moved(*body, ObjectPose(object), rescaled);
+    }
+  }
+  for (PhysicsBody* body : drivenBodies) {
+    if (body->moveWritten) continue;
+    Pose pose = ObjectPose(*body->object);
+    bool rescaled = pose.scale != body->syncScale;
+    if (rescaled || body->object->Layer() != body->layer || pose.position != body->syncPosition ||
+        pose.rotation != body->syncRotation) {
+      moved(*body, pose, rescaled);
+    }
+  }
+}
+
+void PhysicsWorldImpl::Teleport(PhysicsBody& body) {
   const Transform& t = body.object->GetTransform();
   Pose pose = ObjectPose(*body.object);
   btTransform transform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * body.offset));
   body.bt->setWorldTransform(transform);
   body.bt->setInterpolationWorldTransform(transform);
+  // The step itself brings an active body's bounds up to date.
   body.bt->activate(true);
-  // Right before a step the step itself brings an active body's bounds up to date.
-  if (refreshBounds) dynamics.updateSingleAabb(body.bt.get());
   body.syncPosition = t.LocalPosition();
   body.syncRotation = t.LocalRotation();
   body.RememberParentPose();
@@ -344,6 +437,7 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
 }
 
 void PhysicsWorldImpl::FindContacts() {
+  inside.erase(std::remove_if(inside.begin(), inside.end(), [](const BodyPair& p) { return p.gone; }), inside.end());
   nextInside.clear();
   nextTouching.clear();
   int count = dispatcher.getNumManifolds();
@@ -401,15 +495,15 @@ void PhysicsWorldImpl::FindContacts() {
   for (const BodyPair& p : inside) {
     if (!Contains(nextInside, p.key)) {
       events.push_back({StepEvent::Exit, true, 0, p.a, p.b, p.key, -1});
-      --p.a->insideCount;
-      --p.b->insideCount;
+      DropKey(p.a->insideKeys, p.key);
+      DropKey(p.b->insideKeys, p.key);
     }
   }
   for (const BodyPair& p : nextInside) {
     if (!Contains(inside, p.key)) {
       events.push_back({StepEvent::Entry, true, 0, p.a, p.b, p.key, -1});
-      ++p.a->insideCount;
-      ++p.b->insideCount;
+      p.a->insideKeys.push_back(p.key);
+      p.b->insideKeys.push_back(p.key);
     }
   }
   for (BodyPair& p : nextTouching) {
@@ -488,12 +582,14 @@ void PhysicsWorldImpl::Deliver() {
 
 void PhysicsWorldImpl::OweExitsOf(PhysicsBody& body) {
   auto owe = [this](PhysicsBody& to, PhysicsBody& from) { owed.push_back({to.object, from.object}); };
-  auto erasePair = [&](std::vector<BodyPair>& pairs, std::uint64_t key) {
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, KeyLess);
-    if (it == pairs.end() || it->key != key) return;
-    --it->a->insideCount;
-    --it->b->insideCount;
-    pairs.erase(it);
+  auto find = [this](std::uint64_t key) -> BodyPair* {
+    auto it = std::lower_bound(inside.begin(), inside.end(), key, KeyLess);
+    return it == inside.end() || it->key != key || it->gone ? nullptr : &*it;
+  };
+  auto end = [](BodyPair& p) {
+    p.gone = true;
+    DropKey(p.a->insideKeys, p.key);
+    DropKey(p.b->insideKeys, p.key);
   };
   // Calls of the current step not yet delivered: an entry half delivered is
   // closed on the side that had it; an exit is finished at once.
@@ -503,24 +599,26 @@ void PhysicsWorldImpl::OweExitsOf(PhysicsBody& body) {
     if (e.kind == StepEvent::Entry) {
       if (e.delivered & 1) owe(*e.a, *e.b);
       if (e.delivered & 2) owe(*e.b, *e.a);
-      erasePair(inside, e.key);
+      if (BodyPair* p = find(e.key)) end(*p);
     } else if (e.kind == StepEvent::Exit) {
       if (!(e.delivered & 1)) owe(*e.a, *e.b);
       if (!(e.delivered & 2)) owe(*e.b, *e.a);
     }
   }
-  // Solid pairs need no call: the next scan finds them gone.
-  if (body.insideCount == 0) return;
-  auto end = std::remove_if(inside.begin(), inside.end(), [&](const BodyPair& p) {
-    if (!Names(p, body)) return false;
-    owe(*p.a, *p.b);
-    owe(*p.b, *p.a);
-    --p.a->insideCount;
-    --p.b->insideCount;
-    return true;
-  });
-  inside.erase(end, inside.end());
-  assert(body.insideCount == 0);
+  // Solid pairs need no call: the next scan finds them gone. The trigger
+  // pairs' exits are owed in the order the pairs are listed.
+  if (body.insideKeys.empty()) return;
+  std::vector<std::uint64_t> keys = body.insideKeys;
+  std::sort(keys.begin(), keys.end());
+  for (std::uint64_t key : keys) {
+    BodyPair* p = find(key);
+    assert(p && "a body's list of trigger pairs names one no longer listed");
+    if (!p) continue;
+    owe(*p->a, *p->b);
+    owe(*p->b, *p->a);
+    end(*p);
+  }
+  assert(body.insideKeys.empty());
 }
 
 void PhysicsWorldImpl::PayOwedExits() {
@@ -553,7 +651,8 @@ struct NearestHit final : btCollisionWorld::ClosestRayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!b || ((layerMask >> b->layer) & 1u) == 0) return false;
+    // The object's layer now: code may have changed it since the step.
+    if (!b || ((layerMask >> b->object->Layer()) & 1u) == 0) return false;
     return triggers || !b->trigger;
   }
 
@@ -583,6 +682,8 @@ struct CandidateBodies final : btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     if (hit.m_closestHitFraction == 0) return false;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    // Moved since the step: tested where it is now, not where Bullet has it.
+    if (const PhysicsBody* b = BodyOf(object); b && b->rayTestsAtPose) return true;
     if (hit.needsCollision(object->getBroadphaseHandle())) {
       btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), hit);
     }
@@ -647,18 +748,32 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
   PhysicsWorldImpl& impl = *impl_;
   float length = glm::length(ray.direction);
   if (!(maxDistance > 0) || !(length > 0) || !std::isfinite(length)) return std::nullopt;
-  impl.SyncTransforms(false);
   float distance = std::min(maxDistance, MAX_RAY_DISTANCE);
   glm::vec3 direction = ray.direction / length;
   btVector3 from = ToBt(ray.origin);
   btVector3 to = ToBt(ray.origin + direction * distance);
   NearestHit hit(from, to, layerMask, triggers == TriggerQuery::Collide);
-  // Refreshing every body's bounds for one ray would cost the broadphase a
-  // whole update; a ray as thick as the furthest move finds the same bodies,
-  // each then tested exactly at its pose.
+  // Nothing is pushed into the simulation here: which pairs the broadphase
+  // keeps, and so the order the solver meets contacts in, would then depend
+  // on how many frames (and rays) come between two steps. Bodies code moved
+  // since the step are tested where they are now; the others are found in the
+  // broadphase by a ray as thick as the furthest move the step made, each
+  // then tested exactly at its pose.
+  impl.FindMovedSinceStep();
   CandidateBodies candidates(from, to, hit);
   float reach = impl.staleReach;
   impl.broadphase.rayTest(from, to, candidates, btVector3(-reach, -reach, -reach), btVector3(reach, reach, reach));
+  btTransform fromPose(btQuaternion::getIdentity(), from);
+  btTransform toPose(btQuaternion::getIdentity(), to);
+  for (const PhysicsWorldImpl::MovedBody& m : impl.movedSinceStep) {
+    m.body->rayTestsAtPose = false;
+    btRigidBody* object = m.body->bt.get();
+    if (hit.m_closestHitFraction > 0 && hit.needsCollision(object->getBroadphaseHandle())) {
+      btCollisionWorld::rayTestSingle(fromPose, toPose, object, m.shape, m.transform, hit);
+    }
+  }
+  impl.movedSinceStep.clear();
+  impl.rescaledShapes.clear();
   if (!hit.hasHit()) return std::nullopt;
   const PhysicsBody* body = BodyOf(hit.m_collisionObject);
   if (!body) return std::nullopt;
@@ -678,12 +793,6 @@ int PhysicsWorld::BodyCount() const { return impl_->simulated; }
 
 void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
   if (phase == FramePhase::PhysicsStep) impl_->Step(dt);
-  // At a higher frame rate a frame comes between two steps, and a ray test in
-  // it (a game casts one a frame) pushes what moved since the step into the
-  // broadphase. Which pairs the broadphase keeps, and so in what order the
-  // solver meets the contacts, follows from when bounds were pushed: the steps
-  // of a long frame get the same push, or they play another game.
-  if (phase == FramePhase::BetweenSteps) impl_->SyncTransforms(false);
 }
 
 }  // namespace platform

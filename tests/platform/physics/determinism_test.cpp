@@ -58,7 +58,9 @@ struct Record {
   std::vector<int> calls;    // entries, exits and collision starts so far, after every step
 };
 
-Record RunScene(std::uint32_t seed, int steps) {
+// `raysBetweenSteps`: ray tests cast in each gap between two steps, as a
+// game casts its finger's ray once a frame, while code moves a post there.
+Record RunScene(std::uint32_t seed, int steps, int raysBetweenSteps = 0) {
   Record record;
   Counts counts;
   WorldSettings settings;
@@ -78,6 +80,9 @@ Record RunScene(std::uint32_t seed, int steps) {
   SceneObject& sweeper = world.CreateObject("Sweeper");
   sweeper.AddComponent<Rigidbody>().SetIsKinematic(true);
   sweeper.AddComponent<BoxCollider>().SetSize({8, 1, 0.5f});
+  // A static collider code moves between steps, in two moves each time.
+  SceneObject& post = world.CreateObject("Post");
+  post.AddComponent<BoxCollider>().SetSize({0.6f, 3, 0.6f});
 
   SceneObject& crowd = world.CreateObject("Crowd");
   std::vector<SceneObject*> bodies;
@@ -102,9 +107,21 @@ Record RunScene(std::uint32_t seed, int steps) {
     bodies.push_back(&o);
   }
 
+  PhysicsWorld& physics = PhysicsWorld::Of(world);
   for (int step = 0; step < steps; ++step) {
     float t = static_cast<float>(step) * platform::Time::FIXED_DELTA_TIME;
     sweeper.GetComponent<Rigidbody>()->MovePosition({0, 0.5f, 8 * std::sin(t)});
+    for (float part : {0.5f, 1.0f}) {
+      post.GetTransform().SetPosition({6 * std::cos(3 * (t + part * 0.02f)), 1.5f, 6 * std::sin(2 * t)});
+      if (step % 7 == 3 && part == 1.0f && !bodies.empty()) {
+        // A body put somewhere by code.
+        bodies[static_cast<std::size_t>(step) % bodies.size()]->GetTransform().SetPosition({0, 6, 0});
+      }
+      for (int r = 0; r < raysBetweenSteps; ++r) {
+        float x = -6 + 12 * static_cast<float>(r) / static_cast<float>(raysBetweenSteps);
+        physics.Raycast({{x, 20, 0.5f * x}, {0, -1, 0}});
+      }
+    }
     world.Frame(platform::Time::FIXED_DELTA_TIME);
     for (SceneObject* o : bodies) {
       glm::vec3 p = o->GetTransform().Position();
@@ -116,13 +133,10 @@ Record RunScene(std::uint32_t seed, int steps) {
   return record;
 }
 
-TEST(PhysicsDeterminismTest, SameSeedGivesTheSameRunStepForStep) {
-  constexpr int kSteps = 500;
-  Record first = RunScene(7, kSteps);
-  Record second = RunScene(7, kSteps);
+void ExpectSameRuns(const Record& first, const Record& second, int steps) {
   ASSERT_EQ(first.poses.size(), second.poses.size());
-  std::size_t perStep = first.poses.size() / kSteps;
-  for (int step = 0; step < kSteps; ++step) {
+  std::size_t perStep = first.poses.size() / static_cast<std::size_t>(steps);
+  for (int step = 0; step < steps; ++step) {
     const float* a = first.poses.data() + static_cast<std::size_t>(step) * perStep;
     const float* b = second.poses.data() + static_cast<std::size_t>(step) * perStep;
     ASSERT_EQ(std::memcmp(a, b, perStep * sizeof(float)), 0) << "poses differ at step " << step;
@@ -131,6 +145,14 @@ TEST(PhysicsDeterminismTest, SameSeedGivesTheSameRunStepForStep) {
       ASSERT_EQ(first.calls[at], second.calls[at]) << "calls differ at step " << step;
     }
   }
+}
+
+TEST(PhysicsDeterminismTest, SameSeedGivesTheSameRunStepForStep) {
+  constexpr int kSteps = 500;
+  Record first = RunScene(7, kSteps);
+  Record second = RunScene(7, kSteps);
+  ExpectSameRuns(first, second, kSteps);
+  std::size_t perStep = first.poses.size() / kSteps;
   // The run did something worth comparing: bodies fell, touched and crossed the zone.
   EXPECT_NE(std::memcmp(first.poses.data(), first.poses.data() + (kSteps - 1) * perStep, perStep * sizeof(float)), 0);
   const int* last = first.calls.data() + first.calls.size() - 3;
@@ -141,6 +163,15 @@ TEST(PhysicsDeterminismTest, SameSeedGivesTheSameRunStepForStep) {
   Record other = RunScene(8, kSteps);
   EXPECT_NE(std::memcmp(first.poses.data(), other.poses.data(), perStep * sizeof(float)), 0)
       << "another seed places the bodies elsewhere";
+}
+
+// What a ray test sees must not change what the broadphase keeps: with rays
+// cast between the steps (however many) the run is the run without them.
+TEST(PhysicsDeterminismTest, RayTestsBetweenStepsLeaveTheRunAsItWas) {
+  constexpr int kSteps = 400;
+  Record without = RunScene(11, kSteps, 0);
+  ExpectSameRuns(RunScene(11, kSteps, 1), without, kSteps);
+  ExpectSameRuns(RunScene(11, kSteps, 4), without, kSteps);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_scene.h"
 #include "platform/device/screen.h"
 #include "platform/physics/collider.h"
@@ -110,6 +112,34 @@ TEST_F(RaycastTest, SeesBodiesAndObjectsMovedByCodeWithoutWaitingForAStep) {
   auto atBall = Physics().Raycast({{-7, 10, 0}, {0, -1, 0}});
   ASSERT_TRUE(atBall);
   EXPECT_EQ(atBall->object, &ball);
+}
+
+// Without a step in between, and so without the simulation knowing yet:
+// a body grown by code is hit at its new size, one moved to a layer the ray
+// leaves out is not hit at all.
+TEST_F(RaycastTest, SeesScaleAndLayerChangesWithoutWaitingForAStep) {
+  Floor();
+  SceneObject& ball = Ball({0, 0.5f, 0});
+  Steps(1);
+  Ray beside{{1.2f, 10, 0}, {0, -1, 0}};  // past the ball's radius of 0.5
+  auto floorHit = Physics().Raycast(beside);
+  ASSERT_TRUE(floorHit);
+  EXPECT_NE(floorHit->object, &ball);
+
+  glm::vec3 centre = ball.GetTransform().Position();
+  ball.GetTransform().SetLocalScale({3, 3, 3});
+  auto grown = Physics().Raycast(beside);
+  ASSERT_TRUE(grown);
+  EXPECT_EQ(grown->object, &ball);
+  EXPECT_NEAR(grown->point.y, centre.y + std::sqrt(1.5f * 1.5f - 1.2f * 1.2f), 1e-3f);
+
+  ball.SetLayer(5);
+  auto past = Physics().Raycast(beside, 100, PhysicsWorld::ALL_LAYERS & ~(1u << 5));
+  ASSERT_TRUE(past);
+  EXPECT_NE(past->object, &ball);
+  auto onIt = Physics().Raycast(beside, 100, 1u << 5);
+  ASSERT_TRUE(onIt);
+  EXPECT_EQ(onIt->object, &ball);
 }
 
 // Bodies moved by the simulation are hit where the last step left them,

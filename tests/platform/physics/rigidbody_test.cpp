@@ -298,5 +298,53 @@ TEST_F(RigidbodyTest, EverythingLeavesTheSimulationWithItsObjects) {
   EXPECT_EQ(Physics().BodyCount(), 1);
 }
 
+// A crate resting on something that leaves the simulation falls, whether
+// the two were asleep, awake, or code put the top one to sleep just before.
+struct SupportCase {
+  const char* name;
+  bool supportMoves;  // a rigid body below, or a collider on its own
+  bool supportAsleep;
+  bool topAsleep;
+};
+
+class SupportLeavesTest : public PhysicsScene, public ::testing::WithParamInterface<SupportCase> {};
+
+TEST_P(SupportLeavesTest, WhatRestedOnItFalls) {
+  const SupportCase& c = GetParam();
+  Floor();
+  SceneObject& support = world.CreateObject("Support");
+  support.GetTransform().SetPosition({0, 0.5f, 0});
+  support.AddComponent<BoxCollider>().SetSize({2, 1, 2});
+  if (c.supportMoves) support.AddComponent<Rigidbody>();
+  SceneObject& top = Crate({0, 1.5f, 0});
+  Seconds(1);
+  Rigidbody& topBody = *top.GetComponent<Rigidbody>();
+  if (Rigidbody* below = support.GetComponent<Rigidbody>()) {
+    if (c.supportAsleep) {
+      below->Sleep();
+    } else {
+      below->WakeUp();
+    }
+  }
+  if (c.topAsleep) {
+    topBody.Sleep();
+  } else {
+    topBody.WakeUp();
+  }
+  world.Destroy(support);
+  world.Frame(0);
+  Seconds(1);
+  EXPECT_NEAR(top.GetTransform().Position().y, 0.5f, 0.05f) << "on the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Supports, SupportLeavesTest,
+                         ::testing::Values(SupportCase{"AsleepOnASleepingBody", true, true, true},
+                                           SupportCase{"AwakeOnAnAwakeBody", true, false, false},
+                                           SupportCase{"PutToSleepOnAnAwakeBody", true, false, true},
+                                           SupportCase{"AsleepOnACollider", false, false, true}),
+                         [](const ::testing::TestParamInfo<SupportCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
 }  // namespace
 }  // namespace physics_test
