@@ -29,7 +29,7 @@ BattleView OpenTrack() {
   return view;
 }
 
-// Level 02's two holes, both between the spawn point and the log.
+// Two holes, both between the spawn point and the log.
 BattleView TwoHoles() {
   BattleView view = OpenTrack();
   view.holes = {{-4.5f, -1.5f, 11.5f, 14.5f}, {2.5f, 5.5f, 34.5f, 37.5f}};
