@@ -111,8 +111,8 @@ constexpr CommandLineOption OPTIONS[] = {
      .set = [](Options& o, const OptionValue&) { o.autoplay = true; }},
     {.name = "--player",
      .placeholder = "NAME",
-     .meaning = "the built-in player's way of playing: attentive (the default), casual, still or idle; implies "
-                "--autoplay",
+     .meaning = "the built-in player's way of playing: attentive (the default), casual, sweeper, jumpy, still or "
+                "idle; implies --autoplay",
      .kind = Kind::Text,
      .check = CheckProfileName,
      .set =

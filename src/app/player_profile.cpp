@@ -79,9 +79,12 @@ class CasualProfile final : public PlayerProfile {
   }
 
  private:
-  // A stretch of holding, then a short lift (a thumb that rests, a glance away).
-  static constexpr float HOLD_MIN = 2.0f, HOLD_MAX = 8.0f;
-  static constexpr float LIFT_MIN = 0.3f, LIFT_MAX = 1.0f;
+  // A stretch of holding, then a short lift (a thumb that rests, a glance
+  // away). Measured against people playing in a window (docs/BALANCE.md):
+  // longer holds and quicker sweeps won the hard levels far more often than
+  // they do.
+  static constexpr float HOLD_MIN = 1.5f, HOLD_MAX = 5.0f;
+  static constexpr float LIFT_MIN = 0.4f, LIFT_MAX = 1.2f;
   static constexpr float REACTION_MIN = 0.2f, REACTION_MAX = 0.6f;
 
   // Somewhere on the other side of the track, not always to the edge, at an
@@ -89,13 +92,73 @@ class CasualProfile final : public PlayerProfile {
   void NextTarget() {
     float side = sweep.x > 0 ? -1.0f : sweep.x < 0 ? 1.0f : (random.Value() < 0.5f ? -1.0f : 1.0f);
     sweep.target = side * random.Range(1.0f, EDGE);
-    sweep.speed = random.Range(5.0f, 12.0f);
+    sweep.speed = random.Range(3.0f, 8.0f);
   }
 
   Sweep sweep;
   bool holding = true;
   float holdLeft = 0;
   float liftLeft = 0;
+};
+
+// The habit of a player who found that a spread crowd wins: the finger down
+// all the time, swept from edge to edge and back at one steady speed, the
+// battle never looked at.
+class SweeperProfile final : public PlayerProfile {
+ public:
+  explicit SweeperProfile(std::uint32_t seed) : PlayerProfile(seed) {
+    sweep.x = random.Range(-EDGE, EDGE);
+    sweep.target = random.Value() < 0.5f ? -EDGE : EDGE;
+    sweep.speed = SPEED;
+  }
+  std::string Name() const override { return "sweeper"; }
+  FingerPlan Decide(const BattleView&, float elapsed) override {
+    if (sweep.Step(elapsed)) sweep.target = -sweep.target;
+    return {true, sweep.x};
+  }
+
+ private:
+  // The full width (18) in 2 s.
+  static constexpr float SPEED = 9.0f;
+
+  Sweep sweep;
+};
+
+// A restless thumb: presses somewhere, holds there 1-3 s, lifts for half a
+// second and presses again somewhere else, anywhere across the track.
+class JumpyProfile final : public PlayerProfile {
+ public:
+  explicit JumpyProfile(std::uint32_t seed) : PlayerProfile(seed) { Press(); }
+  std::string Name() const override { return "jumpy"; }
+  FingerPlan Decide(const BattleView&, float elapsed) override {
+    left -= elapsed;
+    if (left <= 0) {
+      if (holding) {
+        holding = false;
+        left = LIFT;
+      } else {
+        Press();
+      }
+    }
+    return {holding, x};
+  }
+
+ private:
+  static constexpr float HOLD_MIN = 1.0f, HOLD_MAX = 3.0f;
+  static constexpr float LIFT = 0.5f;
+  // Anywhere across the window, which shows a margin beyond each wall where
+  // the crowds meet: a quarter of the presses land against a wall.
+  static constexpr float PRESS_REACH = EDGE * 4.0f / 3.0f;
+
+  void Press() {
+    holding = true;
+    x = std::clamp(random.Range(-PRESS_REACH, PRESS_REACH), -EDGE, EDGE);
+    left = random.Range(HOLD_MIN, HOLD_MAX);
+  }
+
+  bool holding = true;
+  float x = 0;
+  float left = 0;
 };
 
 class AttentiveProfile final : public PlayerProfile {
@@ -159,7 +222,7 @@ class AttentiveProfile final : public PlayerProfile {
 }  // namespace
 
 const std::vector<std::string>& ProfileNames() {
-  static const std::vector<std::string> names = {"attentive", "casual", "still", "idle"};
+  static const std::vector<std::string> names = {"attentive", "casual", "sweeper", "jumpy", "still", "idle"};
   return names;
 }
 
@@ -168,6 +231,8 @@ std::unique_ptr<PlayerProfile> MakeProfile(const std::string& name, std::uint32_
   if (name == "still") return std::make_unique<StillProfile>(seed);
   if (name == "casual") return std::make_unique<CasualProfile>(seed);
   if (name == "attentive") return std::make_unique<AttentiveProfile>(seed);
+  if (name == "sweeper") return std::make_unique<SweeperProfile>(seed);
+  if (name == "jumpy") return std::make_unique<JumpyProfile>(seed);
   return nullptr;
 }
 

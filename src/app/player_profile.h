@@ -6,6 +6,10 @@
 //   still      holds at the centre of the track
 //   casual     holds most of the time and sweeps the finger from side to side
 //              with a person's reaction time and some randomness; avoids nothing
+//   sweeper    holds all the time and sweeps the full width at a steady
+//              speed, looking at nothing
+//   jumpy      holds 1-3 s at one place, lifts for half a second and presses
+//              again at a random place
 //   attentive  holds, spreads the crowd across the track, keeps out of the
 //              lanes that lead into holes and leans toward the side where the
 //              bots are fewest (the default)

@@ -36,7 +36,8 @@ TEST(BalancePlayTest, IdleStartsTheLevelAndLosesItWithoutACharacter) {
   EXPECT_EQ(level["playerCharacters"], 0);
   EXPECT_EQ(level["peakPlayers"], 0);
   EXPECT_GT(level["peakBots"].get<int>(), 0);
-  EXPECT_EQ(level["progressMax"], 0.5) << "the log never went forward";
+  // Level 01's log starts 33 units from the player's flag, 25 from the bots'.
+  EXPECT_NEAR(level["progressMax"].get<double>(), 33.0 / 58.0, 0.002) << "the log never went forward";
   EXPECT_LT(level["progressMin"].get<double>(), 0.1) << "it reached the player's flag";
   ASSERT_FALSE(level["firstBackSeconds"].is_null());
   EXPECT_GT(level["firstBackSeconds"].get<double>(), 0.0);
@@ -78,9 +79,9 @@ TEST(BalancePlayTest, OneTemplateBuildsEveryLevelByNameOrFileName) {
   auto byName = Play(Headless("idle", "Level 06", 2, 0));
   ASSERT_EQ(byName.size(), 2u);
   for (const auto& level : byName) EXPECT_EQ(level["template"], "Level 06");
-  auto special = Play(Headless("idle", "level_special", 1, 0));
+  auto special = Play(Headless("idle", "level_16", 1, 0));
   ASSERT_EQ(special.size(), 1u);
-  EXPECT_EQ(special[0]["template"], "Level Special");
+  EXPECT_EQ(special[0]["template"], "Level 16");
 }
 
 TEST(BalancePlayTest, AnUnknownTemplateIsAnErrorNamingTheTemplates) {
@@ -102,7 +103,7 @@ TEST(BalancePlayTest, PlayerOptionChoosesAProfileAndTheBuiltInPlayer) {
   EXPECT_TRUE(ok.options.autoplay);
   EXPECT_EQ(ok.options.templateName, "Level 03");
   EXPECT_EQ(app::ParseCommandLine({"--player", "lazy"}).error,
-            "--player expects one of attentive, casual, still, idle, got \"lazy\"");
+            "--player expects one of attentive, casual, sweeper, jumpy, still, idle, got \"lazy\"");
   EXPECT_EQ(app::ParseCommandLine({"--template", ""}).error, "--template needs a template name");
   EXPECT_EQ(app::ParseCommandLine({"--player"}).error, "--player needs a value");
 }

@@ -40,6 +40,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -387,7 +388,58 @@ TEST_F(ContentTest, TheCatalogueOpensGentlyAndUsesEveryObstacleKind) {
   const SceneObject& first = *levels.front();
   EXPECT_TRUE(kinds(first).empty()) << "level 1 has the track to itself";
   EXPECT_EQ(logMass(first), lightestLog) << "and the lightest log";
-  EXPECT_GE(kinds(*levels.back()).size(), 4u) << "the special level is a gauntlet";
+  // The special levels close the catalogue: each combines obstacles, the
+  // first of them is a gauntlet of four kinds or more.
+  std::size_t specials = 0;
+  {
+    std::string error;
+    auto* catalogue = assets.LoadData<Hypercasual::Core::LevelCatalogue>("levels/level_catalogue.data.json", &error);
+    ASSERT_TRUE(catalogue) << error;
+    specials = catalogue->specialLevels.size();
+  }
+  ASSERT_GE(specials, 1u);
+  ASSERT_LT(specials, levels.size());
+  const std::size_t firstSpecial = levels.size() - specials;
+  EXPECT_GE(kinds(*levels[firstSpecial]).size(), 4u) << "the first special level is a gauntlet";
+  for (std::size_t i = firstSpecial; i < levels.size(); ++i) {
+    EXPECT_GE(kinds(*levels[i]).size(), 3u) << levels[i]->Name() << " combines obstacles";
+  }
+}
+
+// A hole between the player's spawn point and flag takes the runners of its
+// lanes before the screen shows them (the camera keeps to the log), so the
+// lanes are painted from the hole to the bots' flag.
+TEST_F(ContentTest, EveryHoleAtTheMouthHasItsLanesPainted) {
+  int mouths = 0;
+  for (const SceneObject* level : Levels()) {
+    SCOPED_TRACE(level->Name());
+    auto spawners = All<LevelBehaviour>(*level);
+    ASSERT_EQ(spawners.size(), 1u);
+    const float playerFlagZ = spawners[0]->playerFlag->GetTransform().Position().z;
+    const float botsFlagZ = spawners[0]->botsFlag->GetTransform().Position().z;
+    std::vector<Box> marks;
+    for (platform::MeshRenderer* paint : All<platform::MeshRenderer>(*level)) {
+      if (paint->Owner().Name() != "Paint") continue;
+      const SceneObject* mark = paint->Owner().Parent();
+      if (!mark || mark->Name().size() < 4 || mark->Name().substr(mark->Name().size() - 4) != "Lane") continue;
+      glm::vec3 centre = mark->GetTransform().Position();
+      glm::vec3 half = glm::abs(mark->GetTransform().LossyScale()) * 0.5f;
+      marks.push_back({centre - half, centre + half});
+    }
+    for (platform::BoxCollider* box : All<platform::BoxCollider>(*level)) {
+      if (!box->IsTrigger() || !box->Owner().CompareTag("Hole")) continue;
+      Box hole = WorldBox(*box);
+      if (hole.min.z >= playerFlagZ) continue;
+      ++mouths;
+      bool painted = false;
+      for (const Box& mark : marks) {
+        painted = painted || (mark.min.x <= hole.min.x + 0.01f && mark.max.x >= hole.max.x - 0.01f &&
+                              mark.min.z <= hole.max.z + 0.01f && mark.max.z >= botsFlagZ - 0.01f);
+      }
+      EXPECT_TRUE(painted) << box->Owner().Path() << " x " << hole.min.x << " to " << hole.max.x;
+    }
+  }
+  EXPECT_GT(mouths, 0) << "the catalogue has holes at the mouth";
 }
 
 // The main scene from its file, with the first level built by its level controller.
@@ -561,7 +613,7 @@ TEST(ContentMainSceneTest, LevelOneIsWonByAHeldFingerAndTheWinButtonBringsLevelT
   EXPECT_EQ(levels.Level(), 2);
   SceneObject* second = generation.GetLevel().Get();
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->Name(), "Level 05");  // the catalogue's second entry
+  EXPECT_EQ(second->Name(), "Level 02");  // the catalogue's second entry
   glm::vec3 beginning = second->Find("Beginning")->GetTransform().Position();
   EXPECT_LT(glm::distance(beginning, ending), 1e-3f);
   EXPECT_TRUE(platform::ui::Panels::Get<StartPanel>()->IsOpen());

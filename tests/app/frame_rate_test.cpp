@@ -87,22 +87,22 @@ TEST_P(LongFrameTest, FramesOfTwoStepsPlayTheBattleOfOneStepFrames) {
   EXPECT_EQ(PlayHoldingStill(GetParam(), 30), at60);
 }
 
-// Level 04's bars rise from the level's first frame on.
+// Level 07's sliding bar rises from the level's first frame on.
 INSTANTIATE_TEST_SUITE_P(Levels, LongFrameTest,
                          ::testing::Values(StillCase{"Level 02", 4}, StillCase{"Level 02", 9},
-                                           StillCase{"Level 04", 5}),
+                                           StillCase{"Level 07", 5}),
                          [](const ::testing::TestParamInfo<StillCase>& param) {
                            std::string name = param.param.templateName;
                            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                            return name + "Seed" + std::to_string(param.param.seed);
                          });
 
-// Level 3 has two sets of rising spikes on the track.
+// Level 5 has a bed of rising spikes on the track.
 TEST(ObstacleFrameRateTest, ALevelWithMovingObstaclesPlaysTheSameAt60And144Fps) {
-  nlohmann::json at60 = PlayLevel(3, 3, 60);
+  nlohmann::json at60 = PlayLevel(5, 3, 60);
   ASSERT_TRUE(at60.contains("result"));
-  EXPECT_EQ(at60["level"], 3);
-  EXPECT_EQ(PlayLevel(3, 3, 144), at60);
+  EXPECT_EQ(at60["level"], 5);
+  EXPECT_EQ(PlayLevel(5, 3, 144), at60);
 }
 
 // The slowest rates the command line allows: a frame longer than the pause

@@ -79,7 +79,7 @@ TEST(HeadlessRunTest, LevelOptionStartsThereAndStoresTheNextAfterAWin) {
   ASSERT_EQ(lines.size(), 1u);
   nlohmann::json level = nlohmann::json::parse(lines[0]);
   EXPECT_EQ(level["level"], 2);
-  EXPECT_EQ(level["template"], "Level 05");  // the catalogue's second entry
+  EXPECT_EQ(level["template"], "Level 02");  // the catalogue's second entry
   platform::PreferenceStore stored(options.prefsPath);
   EXPECT_EQ(stored.GetInt("Level", 1), level["result"] == "won" ? 3 : 2);
 }

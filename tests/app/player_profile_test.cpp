@@ -29,7 +29,7 @@ BattleView OpenTrack() {
   return view;
 }
 
-// Level 02's two holes, both between the spawn point and the log.
+// Two holes, both between the spawn point and the log.
 BattleView TwoHoles() {
   BattleView view = OpenTrack();
   view.holes = {{-4.5f, -1.5f, 11.5f, 14.5f}, {2.5f, 5.5f, 34.5f, 37.5f}};
@@ -64,7 +64,7 @@ TEST(PlayerProfileTest, IdleNeverHoldsAndStillHoldsAtTheCentre) {
 }
 
 TEST(PlayerProfileTest, TheSameSeedPlaysTheSameAndAnotherSeedDiffers) {
-  for (const char* name : {"casual", "attentive"}) {
+  for (const char* name : {"casual", "attentive", "sweeper", "jumpy"}) {
     auto a = Watch(name, 7, OpenTrack(), 20), b = Watch(name, 7, OpenTrack(), 20), c = Watch(name, 8, OpenTrack(), 20);
     bool same = true, differs = false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -140,3 +140,66 @@ TEST(PlayerProfileTest, AHoleOnTheWayIsOnlyOneBetweenTheSpawnPointAndTheLog) {
 }
 
 }  // namespace
+
+TEST(PlayerProfileTest, SweeperHoldsAndCrossesTheFullWidthEveryTwoSecondsWhateverLiesAhead) {
+  for (std::uint32_t seed = 0; seed < 5; ++seed) {
+    auto plans = Watch("sweeper", seed, OpenTrack(), 30);
+    EXPECT_EQ(DownShare(plans), 1.0f) << seed;
+    std::vector<std::size_t> turns;
+    for (std::size_t i = 1; i < plans.size(); ++i) {
+      EXPECT_LE(std::abs(plans[i].x - plans[i - 1].x), 9.0f * TICK + 1e-4f) << "a steady sweep; seed " << seed;
+      if (std::abs(std::abs(plans[i].x) - app::PlayerProfile::TRACK_HALF_WIDTH) < 1e-3f) turns.push_back(i);
+    }
+    // Edge to edge in 2 s: 15 turns in 30 s, each at a wall.
+    ASSERT_GE(turns.size(), 14u) << seed;
+    for (std::size_t k = 1; k < turns.size(); ++k) {
+      EXPECT_NEAR(static_cast<float>(turns[k] - turns[k - 1]) * TICK, 2.0f, 0.25f) << seed;
+      EXPECT_NE(plans[turns[k]].x > 0, plans[turns[k - 1]].x > 0) << "turns alternate sides; seed " << seed;
+    }
+    auto withHoles = Watch("sweeper", seed, TwoHoles(), 30);
+    for (std::size_t i = 0; i < plans.size(); ++i)
+      ASSERT_EQ(plans[i].x, withHoles[i].x) << "the sweeper avoids nothing";
+  }
+}
+
+TEST(PlayerProfileTest, JumpyHoldsOneToThreeSecondsInPlaceLiftsHalfASecondAndPressesElsewhere) {
+  for (std::uint32_t seed = 0; seed < 5; ++seed) {
+    auto plans = Watch("jumpy", seed, OpenTrack(), 120);
+    // The stretches of the same plan: (down, x, seconds).
+    struct Stretch {
+      bool down;
+      float x;
+      float seconds;
+    };
+    std::vector<Stretch> stretches;
+    for (const FingerPlan& plan : plans) {
+      if (!stretches.empty() && stretches.back().down == plan.down && (!plan.down || stretches.back().x == plan.x)) {
+        stretches.back().seconds += TICK;
+      } else {
+        stretches.push_back({plan.down, plan.x, TICK});
+      }
+    }
+    ASSERT_GT(stretches.size(), 40u) << seed;
+    int presses = 0, atWall = 0, moved = 0;
+    float lastX = 0;
+    // The first and last stretches may be cut short by the watch.
+    for (std::size_t i = 1; i + 1 < stretches.size(); ++i) {
+      const Stretch& s = stretches[i];
+      EXPECT_NE(s.down, stretches[i - 1].down) << "a press follows each lift, a lift each press; seed " << seed;
+      if (s.down) {
+        EXPECT_GE(s.seconds, 1.0f - 1e-3f) << seed;
+        EXPECT_LE(s.seconds, 3.0f + TICK + 1e-3f) << seed;
+        EXPECT_LE(std::abs(s.x), app::PlayerProfile::TRACK_HALF_WIDTH) << seed;
+        presses += 1;
+        if (std::abs(s.x) >= app::PlayerProfile::TRACK_HALF_WIDTH) atWall += 1;
+        if (presses > 1 && std::abs(s.x - lastX) > 1.0f) moved += 1;
+        lastX = s.x;
+      } else {
+        EXPECT_NEAR(s.seconds, 0.5f, TICK + 1e-3f) << seed;
+      }
+    }
+    EXPECT_GT(moved, presses * 3 / 4) << "each press lands somewhere new; seed " << seed;
+    EXPECT_GT(atWall, 0) << "some presses land against a wall; seed " << seed;
+    EXPECT_LT(atWall, presses / 2) << seed;
+  }
+}

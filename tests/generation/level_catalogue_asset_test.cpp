@@ -30,9 +30,14 @@ TEST(LevelCatalogueAssetTest, TheShippedCatalogueListsItsLevelsAndSpecials) {
   ASSERT_GE(catalogue->levels.size(), 3u);
   for (auto& level : catalogue->levels) EXPECT_TRUE(level);
   EXPECT_EQ(catalogue->levels.front()->Name(), "Level 01");
-  ASSERT_EQ(catalogue->specialLevels.size(), 1u);
-  EXPECT_EQ(catalogue->specialLevels[0].From, 8);
-  EXPECT_EQ(catalogue->specialLevels[0].Repeat, 8);
+  // Five special levels, one at every 8th number of the first pass, each
+  // coming back every 40 levels.
+  ASSERT_EQ(catalogue->specialLevels.size(), 5u);
+  for (std::size_t i = 0; i < catalogue->specialLevels.size(); ++i) {
+    EXPECT_TRUE(catalogue->specialLevels[i].Template) << i;
+    EXPECT_EQ(catalogue->specialLevels[i].From, 8 * static_cast<int>(i + 1)) << i;
+    EXPECT_EQ(catalogue->specialLevels[i].Repeat, 40) << i;
+  }
   EXPECT_FALSE(catalogue->nonRandomProgression);
 }
 
@@ -59,8 +64,8 @@ TEST(LevelCatalogueAssetTest, TheSameCatalogueGivesTheSameLevelsWhereverItsTempl
     runs.push_back(names);
   }
   EXPECT_EQ(runs[0], runs[1]);
-  EXPECT_EQ(runs[0][7], "Level Special");
-  EXPECT_EQ(runs[0][15], "Level Special");
+  EXPECT_EQ(runs[0][7], "Level 08");
+  EXPECT_EQ(runs[0][15], "Level 16");
 }
 
 TEST(LevelCatalogueAssetTest, TheMainSceneBuildsEachLevelAfterThePreviousOne) {
@@ -82,7 +87,7 @@ TEST(LevelCatalogueAssetTest, TheMainSceneBuildsEachLevelAfterThePreviousOne) {
   levels->CompleteLevel();
   platform::SceneObject* second = generation->GetLevel().Get();
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->Name(), "Level 05");  // the catalogue's second entry
+  EXPECT_EQ(second->Name(), "Level 02");  // the catalogue's second entry
   EXPECT_TRUE(test_support::VecNear(second->Find("Beginning")->GetTransform().Position(), end));
 }
 
