@@ -241,7 +241,8 @@ TEST_F(DrawListTest, ACrossedIconLosesItsWavesAndGainsASlash) {
   icon.crossColor = {1, 0, 0, 1};
   auto colours = [&]() {
     std::vector<Color> seen;
-    for (const DrawQuad& q : Drawn().Quads()) seen.push_back(q.color);
+    const DrawList list = Drawn();  // kept: its quads are read from it
+    for (const DrawQuad& q : list.Quads()) seen.push_back(q.color);
     return seen;
   };
   std::vector<Color> on = colours();
