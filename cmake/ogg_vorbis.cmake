@@ -8,39 +8,13 @@
 # FETCHCONTENT_SOURCE_DIR_OGG and FETCHCONTENT_SOURCE_DIR_VORBIS (taken from
 # LOGJAM_THIRD_PARTY or ../shared/third_party when those hold them).
 # LOGJAM_OGG_VORBIS_OPTIONS: extra compile options for their files.
-include(FetchContent)
+include(${CMAKE_CURRENT_LIST_DIR}/third_party_source.cmake)
 enable_language(C)
 
-set(LOGJAM_OGG_SHA256 "" CACHE STRING "SHA-256 of the libogg release archive, checked when downloading")
-set(LOGJAM_VORBIS_SHA256 "" CACHE STRING "SHA-256 of the libvorbis release archive, checked when downloading")
-set(CMAKE_TLS_VERIFY ON)
-set(ogg_hash)
-if(LOGJAM_OGG_SHA256)
-  set(ogg_hash URL_HASH SHA256=${LOGJAM_OGG_SHA256})
-endif()
-set(vorbis_hash)
-if(LOGJAM_VORBIS_SHA256)
-  set(vorbis_hash URL_HASH SHA256=${LOGJAM_VORBIS_SHA256})
-endif()
-FetchContent_Declare(ogg URL https://downloads.xiph.org/releases/ogg/libogg-1.3.5.tar.gz ${ogg_hash})
-FetchContent_Declare(vorbis URL https://downloads.xiph.org/releases/vorbis/libvorbis-1.3.7.tar.gz ${vorbis_hash})
-
-set(ogg_vorbis_third_party "$ENV{LOGJAM_THIRD_PARTY}")
-if(NOT ogg_vorbis_third_party)
-  set(ogg_vorbis_third_party "${CMAKE_SOURCE_DIR}/../shared/third_party")
-endif()
-if(NOT FETCHCONTENT_SOURCE_DIR_OGG AND EXISTS "${ogg_vorbis_third_party}/libogg-1.3.5/src/framing.c")
-  set(FETCHCONTENT_SOURCE_DIR_OGG "${ogg_vorbis_third_party}/libogg-1.3.5" CACHE PATH "Local libogg sources")
-endif()
-if(NOT FETCHCONTENT_SOURCE_DIR_VORBIS AND EXISTS "${ogg_vorbis_third_party}/libvorbis-1.3.7/lib/vorbisfile.c")
-  set(FETCHCONTENT_SOURCE_DIR_VORBIS "${ogg_vorbis_third_party}/libvorbis-1.3.7" CACHE PATH "Local libvorbis sources")
-endif()
+logjam_source(ogg https://downloads.xiph.org/releases/ogg/libogg-1.3.5.tar.gz libogg-1.3.5 src/framing.c)
+logjam_source(vorbis https://downloads.xiph.org/releases/vorbis/libvorbis-1.3.7.tar.gz libvorbis-1.3.7
+  lib/vorbisfile.c)
 foreach(dep ogg vorbis)
-  string(TOUPPER ${dep} DEP)
-  if(NOT FETCHCONTENT_SOURCE_DIR_${DEP})
-    message(STATUS "${dep}: no local copy in ${ogg_vorbis_third_party}; downloading the release (offline, set "
-                   "LOGJAM_THIRD_PARTY or FETCHCONTENT_SOURCE_DIR_${DEP} to a folder of its sources)")
-  endif()
   FetchContent_GetProperties(${dep})
   if(NOT ${dep}_POPULATED)
     FetchContent_Populate(${dep})

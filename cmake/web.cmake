@@ -5,52 +5,11 @@
 # FETCHCONTENT_SOURCE_DIR_OGG and _VORBIS; the `web` preset points them at
 # ../shared/third_party when that folder exists, so nothing is downloaded).
 # The header-only libraries come from the host's include folder.
-include(FetchContent)
+include(${CMAKE_CURRENT_LIST_DIR}/third_party_source.cmake)
 
-# Downloads are checked against these when set (a release archive's SHA-256).
-set(LOGJAM_BULLET_SHA256 "" CACHE STRING "SHA-256 of the Bullet release archive, checked when downloading")
-set(LOGJAM_SDL2_SHA256 "" CACHE STRING "SHA-256 of the SDL2 release archive, checked when downloading")
-set(CMAKE_TLS_VERIFY ON)
-
-set(bullet_hash)
-if(LOGJAM_BULLET_SHA256)
-  set(bullet_hash URL_HASH SHA256=${LOGJAM_BULLET_SHA256})
-endif()
-FetchContent_Declare(bullet
-  URL https://github.com/bulletphysics/bullet3/archive/refs/tags/3.24.tar.gz
-  ${bullet_hash})
-set(sdl2_hash)
-if(LOGJAM_SDL2_SHA256)
-  set(sdl2_hash URL_HASH SHA256=${LOGJAM_SDL2_SHA256})
-endif()
-FetchContent_Declare(sdl2
-  URL https://github.com/libsdl-org/SDL/releases/download/release-2.26.5/SDL2-2.26.5.tar.gz
-  ${sdl2_hash}
-  SYSTEM)
-
-# The offline copies, when this machine has them: LOGJAM_THIRD_PARTY, or
-# ../shared/third_party beside the source tree.
-set(third_party "$ENV{LOGJAM_THIRD_PARTY}")
-if(NOT third_party)
-  set(third_party "${CMAKE_SOURCE_DIR}/../shared/third_party")
-endif()
-if(NOT FETCHCONTENT_SOURCE_DIR_BULLET AND EXISTS "${third_party}/bullet3-3.24/src")
-  set(FETCHCONTENT_SOURCE_DIR_BULLET "${third_party}/bullet3-3.24" CACHE PATH "Local Bullet sources")
-endif()
-if(NOT FETCHCONTENT_SOURCE_DIR_SDL2 AND EXISTS "${third_party}/SDL2-2.26.5/CMakeLists.txt")
-  set(FETCHCONTENT_SOURCE_DIR_SDL2 "${third_party}/SDL2-2.26.5" CACHE PATH "Local SDL2 sources")
-endif()
-
-foreach(dep bullet sdl2)
-  string(TOUPPER ${dep} DEP)
-  if(FETCHCONTENT_SOURCE_DIR_${DEP} AND NOT EXISTS "${FETCHCONTENT_SOURCE_DIR_${DEP}}")
-    message(FATAL_ERROR "FETCHCONTENT_SOURCE_DIR_${DEP} is ${FETCHCONTENT_SOURCE_DIR_${DEP}}, which does not exist")
-  endif()
-  if(NOT FETCHCONTENT_SOURCE_DIR_${DEP})
-    message(STATUS "${dep}: no local copy in ${third_party}; downloading the release (offline, set LOGJAM_THIRD_PARTY "
-                   "or FETCHCONTENT_SOURCE_DIR_${DEP} to a folder of its sources)")
-  endif()
-endforeach()
+logjam_source(bullet https://github.com/bulletphysics/bullet3/archive/refs/tags/3.24.tar.gz bullet3-3.24 src)
+logjam_source(sdl2 https://github.com/libsdl-org/SDL/releases/download/release-2.26.5/SDL2-2.26.5.tar.gz
+  SDL2-2.26.5 CMakeLists.txt SYSTEM)
 
 # Bullet: its three amalgamated units, single precision, as the desktop's package is.
 FetchContent_GetProperties(bullet)
