@@ -52,7 +52,7 @@ std::string FindAssetsFolder(const std::string& explicitPath) {
 
 AssetPreload::AssetPreload(const Options& options)
     : assets_(std::make_unique<platform::AssetDatabase>(FindAssetsFolder(options.assetsPath))) {
-  // The registry is only read from here on, by both threads.
+  // Registered before the reading starts: from here on only read.
   RegisterTypes();
   if (assets_->Root().empty()) return;
   const bool mainScene = GameSession::ScenePath(options.sceneName) == GameSession::MAIN_SCENE;
@@ -88,6 +88,16 @@ std::filesystem::path GameSession::PlayerFile(const std::string& sceneName) {
 
 GameSession::GameSession(const Options& options, bool usePlayerFile, AssetPreload* preload)
     : scenePath_(ScenePath(options.sceneName)), templateName_(options.templateName) {
+  // The reading ends before any of the session is made: the world, the
+  // registry and what loading writes (material property names) never see two threads.
+  if (preload) {
+    preload->Finish();
+    assets_ = std::move(preload->assets_);
+    checked_ = std::move(preload->faults_);
+    preloaded_ = true;
+  } else {
+    assets_ = std::make_unique<platform::AssetDatabase>(FindAssetsFolder(options.assetsPath));
+  }
   std::filesystem::path prefsPath = options.prefsPath;
   // --level N in a window without --prefs keeps nothing, so the player's own
   // progress stays as it was.
@@ -113,14 +123,6 @@ GameSession::GameSession(const Options& options, bool usePlayerFile, AssetPreloa
   settings.seed = options.seed;
   world_ = std::make_unique<platform::World>(settings);
   RegisterTypes();
-  if (preload) {
-    preload->Finish();
-    assets_ = std::move(preload->assets_);
-    checked_ = std::move(preload->faults_);
-    preloaded_ = true;
-  } else {
-    assets_ = std::make_unique<platform::AssetDatabase>(FindAssetsFolder(options.assetsPath));
-  }
 }
 
 GameSession::~GameSession() {
