@@ -327,6 +327,9 @@ int RunWindowed(const Options& given, const Report& report) {
     platform::Log::Error(error);
     return 1;
   }
+  // The assets are read and checked while the window opens: SDL, the X
+  // server and OpenGL take as long as the reading.
+  AssetPreload preload(options);
   // The window first: a start that cannot show one makes, locks or reads no
   // preference file.
   platform::GameWindow window;
@@ -345,7 +348,7 @@ int RunWindowed(const Options& given, const Report& report) {
     }
     return 1;
   }
-  GameSession session(options, true);
+  GameSession session(options, true, &preload);
   if (!session.Start(error)) {
     platform::Log::Error(error);
     return 1;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "app/asset_check.h"
 #include "app/register_types.h"
@@ -49,6 +50,31 @@ std::string FindAssetsFolder(const std::string& explicitPath) {
   return {};
 }
 
+AssetPreload::AssetPreload(const Options& options)
+    : assets_(std::make_unique<platform::AssetDatabase>(FindAssetsFolder(options.assetsPath))) {
+  // Registered before the reading starts: from here on only read.
+  RegisterTypes();
+  if (assets_->Root().empty()) return;
+  const bool mainScene = GameSession::ScenePath(options.sceneName) == GameSession::MAIN_SCENE;
+  // The check reads every template and scene, the one the session plays with them.
+  thread_ = std::thread([this, mainScene] {
+    try {
+      faults_ = CheckBeforeStart(*assets_, mainScene);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  });
+}
+
+AssetPreload::~AssetPreload() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void AssetPreload::Finish() {
+  if (thread_.joinable()) thread_.join();
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
 std::string GameSession::ScenePath(const std::string& sceneName) {
   return sceneName.empty() ? std::string(MAIN_SCENE) : "scenes/" + sceneName + ".scene.json";
 }
@@ -60,8 +86,18 @@ std::filesystem::path GameSession::PlayerFile(const std::string& sceneName) {
   return file.parent_path() / "scenes" / (sceneName + ".prefs.json");
 }
 
-GameSession::GameSession(const Options& options, bool usePlayerFile)
+GameSession::GameSession(const Options& options, bool usePlayerFile, AssetPreload* preload)
     : scenePath_(ScenePath(options.sceneName)), templateName_(options.templateName) {
+  // The reading ends before any of the session is made: the world, the
+  // registry and what loading writes (material property names) never see two threads.
+  if (preload) {
+    preload->Finish();
+    assets_ = std::move(preload->assets_);
+    checked_ = std::move(preload->faults_);
+    preloaded_ = true;
+  } else {
+    assets_ = std::make_unique<platform::AssetDatabase>(FindAssetsFolder(options.assetsPath));
+  }
   std::filesystem::path prefsPath = options.prefsPath;
   // --level N in a window without --prefs keeps nothing, so the player's own
   // progress stays as it was.
@@ -87,7 +123,6 @@ GameSession::GameSession(const Options& options, bool usePlayerFile)
   settings.seed = options.seed;
   world_ = std::make_unique<platform::World>(settings);
   RegisterTypes();
-  assets_.SetRoot(FindAssetsFolder(options.assetsPath));
 }
 
 GameSession::~GameSession() {
@@ -95,11 +130,11 @@ GameSession::~GameSession() {
   world_.reset();
   // Assets go after the world: live objects may still point at them until then.
   freshAssets_.clear();
-  assets_.Clear();
+  if (assets_) assets_->Clear();
 }
 
 platform::AssetDatabase& GameSession::FreshAssets() {
-  freshAssets_.push_back(std::make_unique<platform::AssetDatabase>(assets_.Root()));
+  freshAssets_.push_back(std::make_unique<platform::AssetDatabase>(assets_->Root()));
   return *freshAssets_.back();
 }
 
@@ -108,21 +143,22 @@ bool GameSession::Start(std::string& error) {
     error = prefsProblem_;
     return false;
   }
-  if (assets_.Root().empty()) {
+  if (assets_->Root().empty()) {
     error = "no assets folder found; give one with --assets DIR";
     return false;
   }
   // What would fail later in play (an empty catalogue, a level that cannot
   // end, a template copied into itself) is refused now, naming the file, as
   // the asset check refuses it. Only the game's own scene has the game's contract.
-  std::vector<std::string> faults = CheckBeforeStart(assets_, scenePath_ == MAIN_SCENE);
+  std::vector<std::string> faults =
+      preloaded_ ? std::move(checked_) : CheckBeforeStart(*assets_, scenePath_ == MAIN_SCENE);
   if (!faults.empty()) {
     error = faults[0];
     for (std::size_t i = 1; i < faults.size(); ++i) error += "\n" + faults[i];
     return false;
   }
-  if (!assets_.LoadScene(*world_, scenePath_, &error)) return false;
-  return templateName_.empty() || PlayOnlyTemplate(assets_, templateName_, error);
+  if (!assets_->LoadScene(*world_, scenePath_, &error)) return false;
+  return templateName_.empty() || PlayOnlyTemplate(*assets_, templateName_, error);
 }
 
 }  // namespace app

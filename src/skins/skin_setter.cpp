@@ -9,19 +9,28 @@
 
 namespace Hypercasual::Core {
 
+namespace {
+
+template <class T>
+std::unique_ptr<T> CopyOf(const std::unique_ptr<T>& configuration) {
+  return configuration ? std::make_unique<T>(*configuration) : nullptr;
+}
+
+}  // namespace
+
 SkinSetter::SkinSetter(const SkinSetter& other)
     : Component(other),
       IsActive(other.IsActive),
-      skinSetterModuleCamera(other.skinSetterModuleCamera),
-      skinSetterModuleGraphic(other.skinSetterModuleGraphic),
-      skinSetterModuleLight(other.skinSetterModuleLight),
-      skinSetterModuleMaterial(other.skinSetterModuleMaterial),
-      skinSetterModuleParticleSystem(other.skinSetterModuleParticleSystem),
-      skinSetterModuleRenderer(other.skinSetterModuleRenderer),
-      skinSetterModuleSpriteGradient(other.skinSetterModuleSpriteGradient),
-      skinSetterModuleSpriteRenderer(other.skinSetterModuleSpriteRenderer),
-      skinSetterModuleTextLabel(other.skinSetterModuleTextLabel),
-      skinSetterModuleTrailRenderer(other.skinSetterModuleTrailRenderer) {}
+      skinSetterModuleCamera(CopyOf(other.skinSetterModuleCamera)),
+      skinSetterModuleGraphic(CopyOf(other.skinSetterModuleGraphic)),
+      skinSetterModuleLight(CopyOf(other.skinSetterModuleLight)),
+      skinSetterModuleMaterial(CopyOf(other.skinSetterModuleMaterial)),
+      skinSetterModuleParticleSystem(CopyOf(other.skinSetterModuleParticleSystem)),
+      skinSetterModuleRenderer(CopyOf(other.skinSetterModuleRenderer)),
+      skinSetterModuleSpriteGradient(CopyOf(other.skinSetterModuleSpriteGradient)),
+      skinSetterModuleSpriteRenderer(CopyOf(other.skinSetterModuleSpriteRenderer)),
+      skinSetterModuleTextLabel(CopyOf(other.skinSetterModuleTextLabel)),
+      skinSetterModuleTrailRenderer(CopyOf(other.skinSetterModuleTrailRenderer)) {}
 
 void SkinSetter::SetSkin(Skin* skin) {
   if (!IsActive) return;
@@ -44,26 +53,26 @@ void SkinSetter::Register(T& configured) {
   skinSetterModules.push_back(&configured);
 }
 
-void SkinSetter::AddSkinSetterMaterial() { Register(skinSetterModuleMaterial); }
+void SkinSetter::AddSkinSetterMaterial() { Register(Made(skinSetterModuleMaterial)); }
 
 void SkinSetter::Initialize() {
   skinSetterModules.clear();
   platform::SceneObject& object = Owner();
   auto* sprite = object.GetComponent<platform::SpriteRenderer>();
-  if (object.GetComponent<platform::Camera>()) Register(skinSetterModuleCamera);
-  if (object.GetComponent<platform::ui::Graphic>()) Register(skinSetterModuleGraphic);
-  if (object.GetComponent<platform::Light>()) Register(skinSetterModuleLight);
-  if (object.GetComponent<platform::ParticleEffect>()) Register(skinSetterModuleParticleSystem);
-  if (!sprite && object.GetComponent<platform::Renderer>()) Register(skinSetterModuleRenderer);
+  if (object.GetComponent<platform::Camera>()) Register(Made(skinSetterModuleCamera));
+  if (object.GetComponent<platform::ui::Graphic>()) Register(Made(skinSetterModuleGraphic));
+  if (object.GetComponent<platform::Light>()) Register(Made(skinSetterModuleLight));
+  if (object.GetComponent<platform::ParticleEffect>()) Register(Made(skinSetterModuleParticleSystem));
+  if (!sprite && object.GetComponent<platform::Renderer>()) Register(Made(skinSetterModuleRenderer));
   // A gradient sprite gets both sprite kinds.
   if (sprite && sprite->SharedMaterial() &&
       sprite->SharedMaterial()->ShaderName() == platform::Material::GRADIENT_SHADER) {
-    Register(skinSetterModuleSpriteGradient);
+    Register(Made(skinSetterModuleSpriteGradient));
   }
-  if (sprite) Register(skinSetterModuleSpriteRenderer);
-  if (object.GetComponent<platform::ui::Label>()) Register(skinSetterModuleTextLabel);
-  if (object.GetComponent<platform::TrailRenderer>()) Register(skinSetterModuleTrailRenderer);
-  if (skinSetterModules.empty()) Register(skinSetterModuleMaterial);
+  if (sprite) Register(Made(skinSetterModuleSpriteRenderer));
+  if (object.GetComponent<platform::ui::Label>()) Register(Made(skinSetterModuleTextLabel));
+  if (object.GetComponent<platform::TrailRenderer>()) Register(Made(skinSetterModuleTrailRenderer));
+  if (skinSetterModules.empty()) Register(Made(skinSetterModuleMaterial));
 }
 
 void SkinSetter::OnCreated() {
@@ -90,17 +99,30 @@ void SkinSetter::OnDestroyed() {
   for (SkinSetterModuleBase* m : skinSetterModules) m->Dispose();
 }
 
+template <class T>
+void SkinSetter::DescribeModule(platform::FieldVisitor& v, const char* name, std::unique_ptr<T>& configuration) {
+  if (configuration) {
+    platform::VisitField(v, name, *configuration);
+  } else if (v.IsReader()) {
+    if (v.Holds(name)) platform::VisitField(v, name, Made(configuration));
+  } else {
+    // Writers and checks see the defaults it would hold.
+    T defaults;
+    platform::VisitField(v, name, defaults);
+  }
+}
+
 void SkinSetter::Describe(platform::FieldVisitor& v) {
-  platform::VisitField(v, "skinSetterModuleCamera", skinSetterModuleCamera);
-  platform::VisitField(v, "skinSetterModuleGraphic", skinSetterModuleGraphic);
-  platform::VisitField(v, "skinSetterModuleLight", skinSetterModuleLight);
-  platform::VisitField(v, "skinSetterModuleMaterial", skinSetterModuleMaterial);
-  platform::VisitField(v, "skinSetterModuleParticleSystem", skinSetterModuleParticleSystem);
-  platform::VisitField(v, "skinSetterModuleRenderer", skinSetterModuleRenderer);
-  platform::VisitField(v, "skinSetterModuleSpriteGradient", skinSetterModuleSpriteGradient);
-  platform::VisitField(v, "skinSetterModuleSpriteRenderer", skinSetterModuleSpriteRenderer);
-  platform::VisitField(v, "skinSetterModuleTextLabel", skinSetterModuleTextLabel);
-  platform::VisitField(v, "skinSetterModuleTrailRenderer", skinSetterModuleTrailRenderer);
+  DescribeModule(v, "skinSetterModuleCamera", skinSetterModuleCamera);
+  DescribeModule(v, "skinSetterModuleGraphic", skinSetterModuleGraphic);
+  DescribeModule(v, "skinSetterModuleLight", skinSetterModuleLight);
+  DescribeModule(v, "skinSetterModuleMaterial", skinSetterModuleMaterial);
+  DescribeModule(v, "skinSetterModuleParticleSystem", skinSetterModuleParticleSystem);
+  DescribeModule(v, "skinSetterModuleRenderer", skinSetterModuleRenderer);
+  DescribeModule(v, "skinSetterModuleSpriteGradient", skinSetterModuleSpriteGradient);
+  DescribeModule(v, "skinSetterModuleSpriteRenderer", skinSetterModuleSpriteRenderer);
+  DescribeModule(v, "skinSetterModuleTextLabel", skinSetterModuleTextLabel);
+  DescribeModule(v, "skinSetterModuleTrailRenderer", skinSetterModuleTrailRenderer);
   platform::VisitField(v, "IsActive", IsActive);
 }
 

@@ -10,7 +10,10 @@
 //
 // The ten module fields are the per-kind configurations authored in the
 // scene (tags, change type, optionally the target); only the modules in the
-// active list act.
+// active list act. A configuration is made when a file holds it, when its
+// module is registered or when code asks for it: most setters use one kind,
+// and the levels hold about a thousand setters. One never made holds the
+// defaults, and is read, written and checked as such.
 #pragma once
 
 #include <memory>
@@ -60,16 +63,16 @@ class SkinSetter : public platform::Component, public ISkinSetter {
 
   const std::vector<SkinSetterModuleBase*>& Modules() const { return skinSetterModules; }
 
-  SkinSetterModuleCamera& SkinSetterModuleCamera_() { return skinSetterModuleCamera; }
-  SkinSetterModuleGraphic& SkinSetterModuleGraphic_() { return skinSetterModuleGraphic; }
-  SkinSetterModuleLight& SkinSetterModuleLight_() { return skinSetterModuleLight; }
-  SkinSetterModuleMaterial& SkinSetterModuleMaterial_() { return skinSetterModuleMaterial; }
-  SkinSetterModuleParticleSystem& SkinSetterModuleParticleSystem_() { return skinSetterModuleParticleSystem; }
-  SkinSetterModuleRenderer& SkinSetterModuleRenderer_() { return skinSetterModuleRenderer; }
-  SkinSetterModuleSpriteGradient& SkinSetterModuleSpriteGradient_() { return skinSetterModuleSpriteGradient; }
-  SkinSetterModuleSpriteRenderer& SkinSetterModuleSpriteRenderer_() { return skinSetterModuleSpriteRenderer; }
-  SkinSetterModuleTextLabel& SkinSetterModuleTextLabel_() { return skinSetterModuleTextLabel; }
-  SkinSetterModuleTrailRenderer& SkinSetterModuleTrailRenderer_() { return skinSetterModuleTrailRenderer; }
+  SkinSetterModuleCamera& SkinSetterModuleCamera_() { return Made(skinSetterModuleCamera); }
+  SkinSetterModuleGraphic& SkinSetterModuleGraphic_() { return Made(skinSetterModuleGraphic); }
+  SkinSetterModuleLight& SkinSetterModuleLight_() { return Made(skinSetterModuleLight); }
+  SkinSetterModuleMaterial& SkinSetterModuleMaterial_() { return Made(skinSetterModuleMaterial); }
+  SkinSetterModuleParticleSystem& SkinSetterModuleParticleSystem_() { return Made(skinSetterModuleParticleSystem); }
+  SkinSetterModuleRenderer& SkinSetterModuleRenderer_() { return Made(skinSetterModuleRenderer); }
+  SkinSetterModuleSpriteGradient& SkinSetterModuleSpriteGradient_() { return Made(skinSetterModuleSpriteGradient); }
+  SkinSetterModuleSpriteRenderer& SkinSetterModuleSpriteRenderer_() { return Made(skinSetterModuleSpriteRenderer); }
+  SkinSetterModuleTextLabel& SkinSetterModuleTextLabel_() { return Made(skinSetterModuleTextLabel); }
+  SkinSetterModuleTrailRenderer& SkinSetterModuleTrailRenderer_() { return Made(skinSetterModuleTrailRenderer); }
 
   // Module registration; the engine runs it when the setter is created.
   void Initialize();
@@ -84,17 +87,24 @@ class SkinSetter : public platform::Component, public ISkinSetter {
  private:
   template <class T>
   void Register(T& configured);
+  template <class T>
+  static T& Made(std::unique_ptr<T>& configuration) {
+    if (!configuration) configuration = std::make_unique<T>();
+    return *configuration;
+  }
+  template <class T>
+  void DescribeModule(platform::FieldVisitor& v, const char* name, std::unique_ptr<T>& configuration);
 
-  SkinSetterModuleCamera skinSetterModuleCamera;
-  SkinSetterModuleGraphic skinSetterModuleGraphic;
-  SkinSetterModuleLight skinSetterModuleLight;
-  SkinSetterModuleMaterial skinSetterModuleMaterial;
-  SkinSetterModuleParticleSystem skinSetterModuleParticleSystem;
-  SkinSetterModuleRenderer skinSetterModuleRenderer;
-  SkinSetterModuleSpriteGradient skinSetterModuleSpriteGradient;
-  SkinSetterModuleSpriteRenderer skinSetterModuleSpriteRenderer;
-  SkinSetterModuleTextLabel skinSetterModuleTextLabel;
-  SkinSetterModuleTrailRenderer skinSetterModuleTrailRenderer;
+  std::unique_ptr<SkinSetterModuleCamera> skinSetterModuleCamera;
+  std::unique_ptr<SkinSetterModuleGraphic> skinSetterModuleGraphic;
+  std::unique_ptr<SkinSetterModuleLight> skinSetterModuleLight;
+  std::unique_ptr<SkinSetterModuleMaterial> skinSetterModuleMaterial;
+  std::unique_ptr<SkinSetterModuleParticleSystem> skinSetterModuleParticleSystem;
+  std::unique_ptr<SkinSetterModuleRenderer> skinSetterModuleRenderer;
+  std::unique_ptr<SkinSetterModuleSpriteGradient> skinSetterModuleSpriteGradient;
+  std::unique_ptr<SkinSetterModuleSpriteRenderer> skinSetterModuleSpriteRenderer;
+  std::unique_ptr<SkinSetterModuleTextLabel> skinSetterModuleTextLabel;
+  std::unique_ptr<SkinSetterModuleTrailRenderer> skinSetterModuleTrailRenderer;
 
   std::vector<SkinSetterModuleBase*> skinSetterModules;
   // Modules made by AddModule, which the list points into.

@@ -7,6 +7,7 @@
 
 #include "app/asset_check.h"
 #include "app/game_runs.h"
+#include "app/game_session.h"
 #include "app/register_types.h"
 #include "core/level_manager.h"
 #include "platform/assets/asset_database.h"
@@ -52,6 +53,22 @@ TEST(AssetsCheckTest, TheMainSceneStartsTheLevelManager) {
   EXPECT_TRUE(manager->GoToNextLevelOnLevelWin);
   world.Frame(1.0f / 60);
   EXPECT_EQ(manager->LevelState(), LevelManager::LevelStateType::NotPlaying);
+}
+
+// What a window reads while it opens is what the session plays.
+TEST(AssetsCheckTest, ASessionStartsFromAssetsReadBeforeIt) {
+  Options options;
+  options.assetsPath = ASSETS;
+  AssetPreload preload(options);
+  GameSession session(options, false, &preload);
+  // Checked already, in the database the session took over.
+  EXPECT_TRUE(session.Assets().IsLoaded(GameSession::MAIN_SCENE));
+  EXPECT_TRUE(session.Assets().IsLoaded("levels/level_40.template.json"));
+  std::string error;
+  ASSERT_TRUE(session.Start(error)) << error;
+  ASSERT_TRUE(LevelManager::Instance());
+  session.World().Frame(1.0f / 60);
+  EXPECT_EQ(LevelManager::Instance()->LevelState(), LevelManager::LevelStateType::NotPlaying);
 }
 
 }  // namespace
@@ -163,6 +180,25 @@ TEST_P(GameContractTest, IsReportedByTheCheckAndRefusedAtStart) {
   platform::LogCapture log;
   EXPECT_EQ(RunHeadless(options, [](const std::string&) {}), 1);
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, GetParam().message));
+}
+
+// Read while the window opens, the assets are refused as they are by a
+// session that reads them itself.
+TEST_P(GameContractTest, IsRefusedTheSameWhenReadAheadOfTheSession) {
+  GetParam().breakIt(*this);
+  Options options;
+  options.assetsPath = Folder().Root();
+  std::string alone;
+  {
+    GameSession session(options, false);
+    EXPECT_FALSE(session.Start(alone));
+  }
+  EXPECT_NE(alone.find(GetParam().message), std::string::npos) << alone;
+  AssetPreload preload(options);
+  GameSession session(options, false, &preload);
+  std::string ahead;
+  EXPECT_FALSE(session.Start(ahead));
+  EXPECT_EQ(ahead, alone);
 }
 
 const ContractCase CONTRACT_CASES[] = {

@@ -10,6 +10,7 @@
 
 #include "core/level_info.h"
 #include "core/level_manager.h"
+#include "platform/assets/json_fields.h"
 #include "platform/log.h"
 #include "platform/not_implemented.h"
 #include "platform/render/render_settings.h"
@@ -376,6 +377,60 @@ TEST_F(SkinSetterTest, ModulesAddedAfterTheFirstFrameFollowNoEvents) {
   EXPECT_TRUE(setter.RemoveModule<SkinSetterModuleLight>());
   EXPECT_EQ(setter.GetModule<SkinSetterModuleLight>(), nullptr);
   EXPECT_THROW(SkinSetterModuleBase().StartModule(), platform::NotImplementedError);
+}
+
+}  // namespace
+
+namespace {
+
+using Hypercasual::Core::SkinSetter;
+
+platform::OrderedJson Written(SkinSetter& setter) {
+  platform::OrderedJson out = platform::OrderedJson::object();
+  std::string error;
+  EXPECT_TRUE(
+      platform::WriteFields([&](platform::FieldVisitor& v) { setter.Describe(v); }, "SkinSetter", nullptr, out, error))
+      << error;
+  return out;
+}
+
+// A setter makes only the configurations its file holds; written out (and so
+// copied, saved and checked) it still holds all ten, the others at their defaults.
+TEST(SkinSetterConfigurationTest, ThoseNeverMadeAreWrittenAsTheirDefaults) {
+  const platform::Json authored = {
+      {"skinSetterModuleRenderer",
+       {{"skinChangeType", "Lerp"}, {"baseColorType", {{"name", "Sky"}, {"skinTagType", "Color"}}}}},
+      {"IsActive", false}};
+  auto read = [&](SkinSetter& setter) {
+    std::string error;
+    EXPECT_TRUE(platform::ReadFields(
+        authored, [&](platform::FieldVisitor& v) { setter.Describe(v); }, "", "SkinSetter", nullptr, {}, error))
+        << error;
+  };
+  SkinSetter lean;
+  read(lean);
+  SkinSetter whole;
+  read(whole);
+  // Asked for, every configuration is made.
+  whole.SkinSetterModuleCamera_();
+  whole.SkinSetterModuleGraphic_();
+  whole.SkinSetterModuleLight_();
+  whole.SkinSetterModuleMaterial_();
+  whole.SkinSetterModuleParticleSystem_();
+  whole.SkinSetterModuleSpriteGradient_();
+  whole.SkinSetterModuleSpriteRenderer_();
+  whole.SkinSetterModuleTextLabel_();
+  whole.SkinSetterModuleTrailRenderer_();
+
+  const platform::OrderedJson written = Written(lean);
+  EXPECT_EQ(written.dump(), Written(whole).dump());
+  ASSERT_TRUE(written.contains("skinSetterModuleCamera")) << written.dump();
+  EXPECT_EQ(written["skinSetterModuleRenderer"]["skinChangeType"], "Lerp");
+  EXPECT_EQ(written["skinSetterModuleRenderer"]["baseColorType"]["name"], "Sky");
+  EXPECT_EQ(written["IsActive"], false);
+  SkinSetter copy(lean);
+  EXPECT_EQ(Written(copy).dump(), written.dump());
+  EXPECT_EQ(copy.SkinSetterModuleRenderer_().skinChangeType, Hypercasual::Core::SkinChangeType::Lerp);
 }
 
 }  // namespace
