@@ -6,13 +6,17 @@
 #include "app/battle_view.h"
 #include "battle/level_behaviour.h"
 #include "battle/log_behaviour.h"
+#include "core/input_panel.h"
 #include "core/level_manager.h"
 #include "platform/device/screen.h"
 #include "platform/render/camera.h"
 #include "platform/scene/time.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/layout_rect.h"
 #include "platform/ui/panels.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/ui_system.h"
 #include "ui/lose_panel.h"
 #include "ui/win_panel.h"
 
@@ -20,6 +24,24 @@ namespace app {
 namespace {
 
 using State = LevelManager::LevelStateType;
+
+// Whether a press at this screen point reaches the game's input panel (and
+// so starts the level) rather than a control drawn over it, such as the
+// start screen's music and sound buttons.
+bool ReachesInput(glm::vec2 screen) {
+  auto* input = platform::ui::Panels::Get<Hypercasual::Core::InputPanel>();
+  if (!input) return true;
+  platform::ui::Graphic* hit = platform::ui::UiSystem::Raycast(screen);
+  if (!hit) return false;
+  for (platform::SceneObject* o = &hit->Owner(); o; o = o->Parent()) {
+    for (const auto& c : o->Components()) {
+      if (dynamic_cast<platform::ui::PointerHandler*>(c.get()) && c->IsActiveAndEnabled()) {
+        return o == &input->Owner();
+      }
+    }
+  }
+  return false;
+}
 }  // namespace
 
 PlayerProfile& Autoplayer::Profile() {
@@ -70,7 +92,7 @@ bool Autoplayer::SteerDue(const LevelBehaviour& level, float dt) {
   return due;
 }
 
-void Autoplayer::PointAt(const LevelBehaviour& level, float x) {
+void Autoplayer::PointAt(const LevelBehaviour& level, float x, bool start) {
   platform::Camera* camera = platform::Camera::Main();
   if (!camera || !level.spawnPointPlayer) return;
   glm::vec3 spawn = level.spawnPointPlayer->GetTransform().Position();
@@ -78,7 +100,9 @@ void Autoplayer::PointAt(const LevelBehaviour& level, float x) {
   // followed the log forward, the spawn point itself is off the bottom of
   // the screen; a point clamped to the edge would meet the track elsewhere,
   // by an amount that depends on the screen's size and the camera. So the
-  // finger goes over the first spot of the line x that is well on screen.
+  // finger goes over the first spot of the line x that is well on screen
+  // (for the touch that starts the level, and not under a button: a press
+  // there would toggle the sound and the level would never start).
   const float width = static_cast<float>(platform::Screen::Width());
   const float height = static_cast<float>(platform::Screen::Height());
   const float margin = std::min(width, height) * SCREEN_MARGIN;
@@ -88,7 +112,7 @@ void Autoplayer::PointAt(const LevelBehaviour& level, float x) {
   for (float z = spawn.z; (toward - z) * stepZ > 0; z += stepZ) {
     screen = camera->WorldToScreenPoint({x, spawn.y, z});
     if (screen.z > 0 && screen.x >= margin && screen.x <= width - margin && screen.y >= margin &&
-        screen.y <= height - margin) {
+        screen.y <= height - margin && (!start || ReachesInput(screen))) {
       break;
     }
   }
@@ -184,7 +208,7 @@ void Autoplayer::OnFrame() {
       if (state == State::NotPlaying && hasTarget) {
         hasTarget = false;
         if (LevelBehaviour* level = Level()) {
-          PointAt(*level, targetX);
+          PointAt(*level, targetX, true);
         } else {
           finger.Press({platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.3f});
         }

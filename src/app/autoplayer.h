@@ -73,8 +73,9 @@ class Autoplayer : public platform::Component {
   void Decide(const LevelBehaviour& level);
   // Whether this step is the moment to look at the battle again.
   bool SteerDue(const LevelBehaviour& level, float dt);
-  // Puts the finger (down, or moves it) over the spawn point's row at x.
-  void PointAt(const LevelBehaviour& level, float x);
+  // Puts the finger (down, or moves it) over the spawn point's row at x;
+  // `start`: the touch that starts the level.
+  void PointAt(const LevelBehaviour& level, float x, bool start = false);
   // PointAt at the end of this frame, when the camera has followed the log:
   // the next frame's ray from the finger goes through the same camera.
   platform::Routine PointAtEndOfFrame(float x);

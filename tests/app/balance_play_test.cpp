@@ -75,6 +75,26 @@ TEST(BalancePlayTest, EveryLevelOfARunOpensWithItsWavePushingTheLogBack) {
   }
 }
 
+// These draws aim the first touch at a line of the track that, near the
+// bottom of the start screen, runs under the sound button: the press went to
+// the button and the level never started.
+TEST(BalancePlayTest, AStartTouchAimedUnderAButtonStillStartsTheLevel) {
+  struct Case {
+    const char* player;
+    std::uint32_t seed;
+  };
+  for (Case c : {Case{"sweeper", 18}, Case{"sweeper", 153}, Case{"jumpy", 169}, Case{"jumpy", 173}}) {
+    SCOPED_TRACE(std::string(c.player) + " seed " + std::to_string(c.seed));
+    int code = -1;
+    auto lines = Play(Headless(c.player, "level_01", 1, c.seed), &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(lines.size(), 1u);
+    if (!lines.empty()) {
+      EXPECT_GT(lines[0]["playerCharacters"].get<int>(), 0);
+    }
+  }
+}
+
 TEST(BalancePlayTest, OneTemplateBuildsEveryLevelByNameOrFileName) {
   auto byName = Play(Headless("idle", "Level 06", 2, 0));
   ASSERT_EQ(byName.size(), 2u);
