@@ -14,7 +14,15 @@ void Tint(platform::ui::Graphic* graphic, const platform::Color& color) {
 
 bool LevelStartNotices::CurrentLevelIsSpecial() const {
   const Hypercasual::Core::LevelProvider* provider = levelProvider.Get();
-  if (!provider) provider = platform::World::Current().FindFirstActive<Hypercasual::Core::LevelProvider>();
+  if (!provider) {
+    // Asked every frame: the walk over the scene (every character in it) is made once.
+    Hypercasual::Core::LevelProvider* found = found_.Get();
+    if (!found || !found->Owner().ActiveInHierarchy()) {
+      found = platform::World::Current().FindFirstActive<Hypercasual::Core::LevelProvider>();
+      found_ = found;
+    }
+    provider = found;
+  }
   const LevelManager* levels = LevelManager::Instance();
   if (!provider || !levels) return false;
   // Only what has been chosen already: asking the provider to choose would

@@ -46,4 +46,6 @@ class LevelStartNotices : public platform::Component {
   bool lastOrange_ = true;
   bool showSides_ = false;
   bool shownOpen_ = false;  // the banner has been on the open start screen
+  // The provider found by walking the scene, kept while it stays active.
+  mutable platform::Handle<Hypercasual::Core::LevelProvider> found_;
 };

@@ -26,6 +26,7 @@ struct AudioSystem::Opening {
 AudioSystem::AudioSystem()
     : world_(&World::Current()), mixer_(std::make_shared<Mixer>()), startRealTime_(world_->RealTime()) {
   block_.resize(static_cast<std::size_t>(SILENT_BLOCK_FRAMES) * Mixer::CHANNELS);
+  UpdateHeard();
   world_->AddSystem(this);
   overlay::SetAudioStatsSource(this);
 }
@@ -55,6 +56,7 @@ bool AudioSystem::OpenDevice(std::string& error) {
   auto device = std::make_unique<AudioDevice>();
   if (!device->Open(mixer_, error)) return false;
   device_ = std::move(device);
+  UpdateHeard();
   return true;
 }
 
@@ -76,6 +78,7 @@ void AudioSystem::OpenDeviceInBackground(std::function<void(const std::string& e
     o->done.store(true, std::memory_order_release);
   });
   opening_ = std::move(opening);
+  UpdateHeard();
 #endif
 }
 
@@ -91,6 +94,7 @@ void AudioSystem::FinishOpening(bool report) {
   // starts now, as it would have on the card.
   startRealTime_ = world_->RealTime();
   framesMixed_ = 0;
+  UpdateHeard();
   if (report && o->failed) o->failed(o->error);
 }
 
@@ -102,15 +106,27 @@ void AudioSystem::CloseDevice() {
   // The silent backend takes over from here, not from the world's start.
   startRealTime_ = world_->RealTime();
   framesMixed_ = 0;
+  UpdateHeard();
 }
 
-void AudioSystem::StartCapture() { capturing_ = true; }
+void AudioSystem::UpdateHeard() { mixer_->SetHeard(device_ || opening_ || capturing_ || file_.IsOpen()); }
+
+void AudioSystem::StartCapture() {
+  capturing_ = true;
+  UpdateHeard();
+}
 
 bool AudioSystem::WriteToFile(const std::string& path, std::string& error) {
-  return file_.Open(path, Mixer::SAMPLE_RATE, Mixer::CHANNELS, error);
+  const bool opened = file_.Open(path, Mixer::SAMPLE_RATE, Mixer::CHANNELS, error);
+  UpdateHeard();
+  return opened;
 }
 
-bool AudioSystem::CloseFile(std::string* error) { return file_.Close(error); }
+bool AudioSystem::CloseFile(std::string* error) {
+  const bool closed = file_.Close(error);
+  UpdateHeard();
+  return closed;
+}
 
 void AudioSystem::MixSilent() {
   auto due = static_cast<std::uint64_t>(std::llround((world_->RealTime() - startRealTime_) * Mixer::SAMPLE_RATE));
@@ -119,6 +135,7 @@ void AudioSystem::MixSilent() {
   while (framesMixed_ < due) {
     int frames = static_cast<int>(std::min<std::uint64_t>(due - framesMixed_, SILENT_BLOCK_FRAMES));
     // Streams never run dry here: a block is far shorter than their lead.
+    // Unheard, this decodes nothing.
     mixer_->Feed();
     mixer_->Render(heard ? block_.data() : nullptr, frames);
     const std::size_t count = static_cast<std::size_t>(frames) * Mixer::CHANNELS;

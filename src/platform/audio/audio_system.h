@@ -6,7 +6,8 @@
 // as the world's real clock has moved on (frame time, not wall time, so a
 // headless run mixes the same samples every time). Voices, positions and
 // fades then behave exactly as with a card; the mixed frames can be kept
-// in memory (tests) or written to a WAV file (--audio-out).
+// in memory (tests) or written to a WAV file (--audio-out). With neither,
+// nobody hears them: voices only move on, and streamed music is not decoded.
 //
 // The card can be opened on a thread of its own (OpenDeviceInBackground), so
 // that the first frames do not wait while SDL finds an audio back end. Until
@@ -74,6 +75,8 @@ class AudioSystem final : public FrameSystem, public overlay::AudioStatsSource {
 
  private:
   void MixSilent();
+  // Tells the mixer whether anything will hear what it mixes.
+  void UpdateHeard();
   struct Opening;
   // Takes the result of a background opening (waiting for it); `report`: tell its failure.
   void FinishOpening(bool report);

@@ -67,7 +67,10 @@ VoiceId Mixer::Play(ChannelId channel, std::shared_ptr<const Sound> clip, float 
   if (clip->Streamed()) {
     // Decoded ahead before the mixer first meets the voice.
     live.stream = std::make_shared<SoundStream>(*clip);
-    live.stream->Fill(loop);
+    if (heard_) {
+      live.stream->Fill(loop);
+      framesDecoded_ += live.stream->Decoded();
+    }
     c.stream = live.stream.get();
   }
   live.clip = std::move(clip);
@@ -164,8 +167,12 @@ void Mixer::Collect() {
 }
 
 void Mixer::Feed() {
+  if (!heard_) return;
   for (auto& [id, live] : live_) {
-    if (live.stream && !live.stopped) live.stream->Fill(live.loop);
+    if (!live.stream || live.stopped) continue;
+    const std::uint64_t before = live.stream->Decoded();
+    live.stream->Fill(live.loop);
+    framesDecoded_ += live.stream->Decoded() - before;
   }
 }
 
@@ -332,29 +339,63 @@ void Mixer::MixStream(Voice& v, float* out, int frames) {
       gain += ramp;
       if ((ramp > 0 && gain > target) || (ramp < 0 && gain < target)) gain = target;
     }
-    if (out) {
-      std::uint64_t i1 = i0 + 1;
-      if (i1 >= written || (!v.loop && pass > 0 && i1 >= (v.pass + 1) * pass)) i1 = i0;
-      const float* a = s.Frame(i0);
-      const float* b = s.Frame(i1);
-      const auto frac = static_cast<float>(v.position - static_cast<double>(i0));
-      float left, right;
-      if (stereo) {
-        left = a[0] + (b[0] - a[0]) * frac;
-        right = a[1] + (b[1] - a[1]) * frac;
-      } else {
-        left = right = a[0] + (b[0] - a[0]) * frac;
-      }
-      out[i * 2] += left * gain;
-      out[i * 2 + 1] += right * gain;
+    std::uint64_t i1 = i0 + 1;
+    if (i1 >= written || (!v.loop && pass > 0 && i1 >= (v.pass + 1) * pass)) i1 = i0;
+    const float* a = s.Frame(i0);
+    const float* b = s.Frame(i1);
+    const auto frac = static_cast<float>(v.position - static_cast<double>(i0));
+    float left, right;
+    if (stereo) {
+      left = a[0] + (b[0] - a[0]) * frac;
+      right = a[1] + (b[1] - a[1]) * frac;
+    } else {
+      left = right = a[0] + (b[0] - a[0]) * frac;
     }
+    out[i * 2] += left * gain;
+    out[i * 2 + 1] += right * gain;
     v.position += v.step;
   }
   v.current = gain;
   const auto at = static_cast<std::uint64_t>(v.position);
   s.Release(at);
   // A voice that has just played its last frame ends now, not one block later.
-  if (at >= s.Written() && over(at)) v = Voice{};
+  const std::uint64_t pass = s.PassFrames();
+  if ((at >= s.Written() && over(at)) || (!v.loop && pass > 0 && at >= (v.pass + 1) * pass)) v = Voice{};
+}
+
+// MixStream's moving on without its frames: the pass length comes from the
+// stream's last page until a pass has been decoded whole.
+void Mixer::SkipStream(Voice& v, int frames) {
+  SoundStream& s = *v.stream;
+  const std::uint64_t pass = s.PassLength();
+  // Only a stream seen to fail is known to end early.
+  const std::uint64_t end = s.Failed() ? s.End() : SoundStream::NO_END;
+  const float target = v.Target();
+  float gain = v.current;
+  const float ramp = (target - gain) / GAIN_RAMP_FRAMES;
+  for (int i = 0; i < frames; ++i) {
+    const auto i0 = static_cast<std::uint64_t>(v.position);
+    while (pass > 0 && i0 >= (v.pass + 1) * pass) {
+      if (!v.loop) {
+        v = Voice{};
+        return;
+      }
+      ++v.pass;
+    }
+    if (i0 >= end) {
+      v = Voice{};
+      return;
+    }
+    if (gain != target) {
+      gain += ramp;
+      if ((ramp > 0 && gain > target) || (ramp < 0 && gain < target)) gain = target;
+    }
+    v.position += v.step;
+  }
+  v.current = gain;
+  const auto at = static_cast<std::uint64_t>(v.position);
+  s.Release(at);
+  if (at >= end || (!v.loop && pass > 0 && at >= (v.pass + 1) * pass)) v = Voice{};
 }
 
 void Mixer::Render(float* out, int frames) {
@@ -372,7 +413,9 @@ void Mixer::Render(float* out, int frames) {
   int playing = 0;
   for (Voice& v : voices_) {
     if (v.id == 0) continue;
-    if (v.stream) {
+    if (v.stream && !out) {
+      SkipStream(v, frames);
+    } else if (v.stream) {
       MixStream(v, out, frames);
     } else {
       MixVoice(v, out, frames);
@@ -394,7 +437,7 @@ void Mixer::Render(float* out, int frames) {
     const Voice& v = voices_[i];
     published_[i].id = v.id;
     double position = v.position;
-    if (v.stream) position -= static_cast<double>(v.pass * v.stream->PassFrames());
+    if (v.stream) position -= static_cast<double>(v.pass * v.stream->PassLength());
     published_[i].seconds = v.id != 0 ? static_cast<float>(position / v.clip->sampleRate) : 0.0f;
   }
   appliedSequence_ = taken_;

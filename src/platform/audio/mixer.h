@@ -21,6 +21,9 @@
 // voices has a SoundStream that the main side fills ahead (Feed) and the
 // mixer reads. Running dry (the main thread held up for longer than the
 // stream's lead) holds the voice where it is, silent, until frames come.
+// While nobody hears the mixer (SetHeard), streams are neither decoded nor
+// read: their voices move on by position, and once heard again each is
+// decoded on from where its voice is.
 //
 // Costs: about 3 multiply-adds per voice per output sample; on the main side
 // the commands it sends and the decoding of streamed clips.
@@ -87,8 +90,13 @@ class Mixer {
   // Lets go of the samples of voices that have ended. Once a frame.
   void Collect();
   // Decodes ahead for the streamed voices. Once a frame, and before each
-  // block when the main thread mixes.
+  // block when the main thread mixes. Nothing while unheard.
   void Feed();
+  // Unheard, Render is given no output and streamed clips are not decoded
+  // (at Play or Feed). Heard when made.
+  void SetHeard(bool heard) { heard_ = heard; }
+  // Frames decoded for streamed voices since the mixer was made.
+  std::uint64_t StreamedFramesDecoded() const { return framesDecoded_; }
 
   // --- Audio side
   // Writes `frames` interleaved stereo frames to `out`. With a null `out`
@@ -149,6 +157,7 @@ class Mixer {
   void StartVoice(const Command& command);
   void MixVoice(Voice& voice, float* out, int frames);
   void MixStream(Voice& voice, float* out, int frames);
+  void SkipStream(Voice& voice, int frames);
 
   // Shared, under lock_.
   mutable std::mutex lock_;
@@ -162,6 +171,8 @@ class Mixer {
   VoiceId nextVoice_ = 1;
   ChannelId nextChannel_ = 1;
   int voiceLimit_ = DEFAULT_VOICE_LIMIT;
+  bool heard_ = true;
+  std::uint64_t framesDecoded_ = 0;
   std::unordered_map<VoiceId, Live> live_;
 
   // Audio side.

@@ -19,10 +19,8 @@ SoundStream::SoundStream(const Sound& clip)
     : clip_(clip),
       channels_(clip.channels),
       capacity_(std::max<std::uint64_t>(
-          MIN_CAPACITY, static_cast<std::uint64_t>(static_cast<float>(clip.sampleRate) * AHEAD_SECONDS))) {
-  ring_.resize(static_cast<std::size_t>(capacity_) * static_cast<std::size_t>(channels_));
-  if (!Restart()) end_.store(0, std::memory_order_release);
-}
+          MIN_CAPACITY, static_cast<std::uint64_t>(static_cast<float>(clip.sampleRate) * AHEAD_SECONDS))),
+      declared_(clip.encodedFrames) {}
 
 bool SoundStream::Restart() {
   std::string error;
@@ -39,9 +37,51 @@ bool SoundStream::Restart() {
   return true;
 }
 
+bool SoundStream::Resume(std::uint64_t n) {
+  const std::uint64_t length = PassLength();
+  if (length == 0) {
+    failed_.store(true, std::memory_order_release);
+    Log::Warning("a streamed sound stops: its length is not known");
+    return false;
+  }
+  if (!Restart()) return false;
+  const std::uint64_t pass = n / length;
+  if (pass > 0 && pass_.load(std::memory_order_relaxed) == 0) pass_.store(length, std::memory_order_release);
+  passStart_ = pass * length;
+  // Decoded into the ring and dropped: nothing there is read until written_ moves.
+  std::string error;
+  for (std::uint64_t at = passStart_; at < n;) {
+    const long got = decoder_->Read(ring_.data(), static_cast<long>(std::min(capacity_, n - at)), error);
+    if (got <= 0) {
+      failed_.store(true, std::memory_order_release);
+      Log::Warning("a streamed sound stops part way: " +
+                   (got < 0 ? error : std::string("it is shorter than its last page says")));
+      return false;
+    }
+    at += static_cast<std::uint64_t>(got);
+    decoded_ += static_cast<std::uint64_t>(got);
+  }
+  written_.store(n, std::memory_order_release);
+  end_.store(NO_END, std::memory_order_release);
+  return true;
+}
+
 void SoundStream::Fill(bool loop) {
+  if (failed_.load(std::memory_order_relaxed)) return;
+  if (ring_.empty()) ring_.resize(static_cast<std::size_t>(capacity_) * static_cast<std::size_t>(channels_));
   // Only this side writes these.
   std::uint64_t written = written_.load(std::memory_order_relaxed);
+  const std::uint64_t released = released_.load(std::memory_order_acquire);
+  if (released > written) {
+    if (!Resume(released)) {
+      end_.store(released, std::memory_order_release);
+      return;
+    }
+    written = released;
+  } else if (!decoder_ && !Restart()) {
+    end_.store(written, std::memory_order_release);
+    return;
+  }
   int restarts = 0;
   for (;;) {
     if (end_.load(std::memory_order_relaxed) != NO_END) {
@@ -61,6 +101,7 @@ void SoundStream::Fill(bool loop) {
     const long got = decoder_->Read(ring_.data() + slot * static_cast<std::uint64_t>(channels_), room, error);
     if (got > 0) {
       written += static_cast<std::uint64_t>(got);
+      decoded_ += static_cast<std::uint64_t>(got);
       written_.store(written, std::memory_order_release);
       continue;
     }

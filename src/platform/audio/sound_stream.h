@@ -7,6 +7,11 @@
 // Frames are numbered from the voice's start, across passes of a looping
 // clip; frame n sits at ring slot n % capacity. Every pass decodes the same
 // stream from its start, so all passes are as long as the first.
+//
+// Nothing is opened or decoded until the first Fill. A voice nobody hears
+// moves on by position alone, releasing frames never decoded; the next Fill
+// then decodes on from where the voice is, its pass found from the length
+// the stream's last page gives.
 #pragma once
 
 #include <atomic>
@@ -36,6 +41,8 @@ class SoundStream {
   // again when `loop`. A stream that cannot be decoded further ends there,
   // with a warning in the log.
   void Fill(bool loop);
+  // Frames decoded since the stream was made, skipped ones included.
+  std::uint64_t Decoded() const { return decoded_; }
 
   // --- Mixer
   int Channels() const { return channels_; }
@@ -47,22 +54,32 @@ class SoundStream {
   bool Failed() const { return failed_.load(std::memory_order_acquire); }
   // Frames in one pass; 0 until the first pass has been decoded whole.
   std::uint64_t PassFrames() const { return pass_.load(std::memory_order_acquire); }
+  // Frames in one pass as decoded, or else as the stream's last page says.
+  std::uint64_t PassLength() const {
+    const std::uint64_t pass = PassFrames();
+    return pass > 0 ? pass : declared_;
+  }
   // Frame `n`'s samples; `n` must be below Written() and not released.
   const float* Frame(std::uint64_t n) const {
     return ring_.data() + static_cast<std::size_t>(n % capacity_) * static_cast<std::size_t>(channels_);
   }
   // Frames before `n` will not be read again: their slots may be reused.
+  // Past Written() (moved on unheard), the next Fill decodes on from `n`.
   void Release(std::uint64_t n) { released_.store(n, std::memory_order_release); }
 
  private:
   bool Restart();
+  // Decodes on from frame `n`, past every frame written so far.
+  bool Resume(std::uint64_t n);
 
   const Sound& clip_;
   const int channels_;
   const std::uint64_t capacity_;  // frames
-  std::vector<float> ring_;
+  const std::uint64_t declared_;  // frames in a pass, as the last page says
+  std::vector<float> ring_;       // made at the first Fill
   std::unique_ptr<OggVorbisDecoder> decoder_;
   std::uint64_t passStart_ = 0;  // main side: the first frame of the pass being decoded
+  std::uint64_t decoded_ = 0;    // main side
 
   std::atomic<std::uint64_t> written_{0};
   std::atomic<std::uint64_t> released_{0};

@@ -14,8 +14,11 @@
 
 #include "fuzz_support.h"
 #include "platform/assets/asset_database.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/audio/mixer.h"
 #include "platform/log.h"
+#include "platform/scene/world.h"
 #include "tools/sounds/vorbis_writer.h"
 
 namespace platform {
@@ -192,6 +195,101 @@ TEST(SoundStreamTest, AStreamMovedOnUnheardPlaysOnAsIfHeard) {
     EXPECT_EQ(Play(unheard, 60), Play(heard, 60));
     EXPECT_EQ(unheard.Status(unheardVoice).playing, heard.Status(heardVoice).playing);
   }
+}
+
+// Nobody hearing it, a streamed voice is not decoded at all: it moves on by
+// position, and heard again it is decoded on from where its voice is, past
+// the lead it had and across the ends of a loop.
+TEST(SoundStreamTest, AStreamNobodyHearsIsNotDecodedAndPlaysOnFromWhereItsVoiceIs) {
+  const std::string ogg = ToneOgg(2.0f, 22050);
+  // 24 000 frames a pass at the mixer's rate: 16 passes end on a block's end.
+  const std::string even = ToneOgg(0.5f, 48000);
+  struct Case {
+    const char* name;
+    const std::string& clip;
+    bool loop;
+    int heardFirst;  // blocks
+    int unheard;
+    int stopLoopAt = -1;  // unheard block where looping stops
+  };
+  // A block is 1024 frames at 48 kHz: 94 blocks take the 2 s clip to its end.
+  const Case cases[] = {
+      {"once, unheard from its start", ogg, false, 0, 70},
+      {"once, unheard past its end", ogg, false, 10, 100},
+      {"looping, unheard from its start across an end", ogg, true, 0, 130},
+      {"looping, heard, then unheard across two ends", ogg, true, 20, 200},
+      {"looping stopped unheard in its second pass", ogg, true, 0, 200, 100},
+      {"looping stopped unheard, its pass ending with a block", even, true, 0, 380, 370},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mixer heard, unheard;
+    const VoiceId heardVoice = heard.Play(heard.NewChannel(), Streamed(c.clip), 1, 0.8f, false, c.loop);
+    unheard.SetHeard(c.heardFirst > 0);
+    const VoiceId unheardVoice = unheard.Play(unheard.NewChannel(), Streamed(c.clip), 1, 0.8f, false, c.loop);
+    EXPECT_EQ(Play(unheard, c.heardFirst), Play(heard, c.heardFirst));
+    unheard.SetHeard(false);
+    const std::uint64_t decodedBefore = unheard.StreamedFramesDecoded();
+    for (int i = 0; i < c.unheard; ++i) {
+      if (i == c.stopLoopAt) {
+        heard.SetLoop(heardVoice, false);
+        unheard.SetLoop(unheardVoice, false);
+      }
+      unheard.Feed();
+      unheard.Render(nullptr, BLOCK);
+      unheard.Collect();
+      Play(heard, 1);
+      ASSERT_EQ(unheard.Status(unheardVoice).playing, heard.Status(heardVoice).playing) << "block " << i;
+      ASSERT_FLOAT_EQ(unheard.Status(unheardVoice).seconds, heard.Status(heardVoice).seconds) << "block " << i;
+    }
+    EXPECT_EQ(unheard.StreamedFramesDecoded(), decodedBefore) << "nothing decoded while unheard";
+    unheard.SetHeard(true);
+    EXPECT_EQ(Play(unheard, 60), Play(heard, 60));
+    EXPECT_EQ(unheard.Status(unheardVoice).playing, heard.Status(heardVoice).playing);
+    EXPECT_FLOAT_EQ(unheard.Status(unheardVoice).seconds, heard.Status(heardVoice).seconds);
+  }
+}
+
+// Moved on unheard, a stream is as long as its last page says: the music
+// the game streams must decode to exactly that length.
+TEST(SoundStreamTest, TheMusicDecodesToTheLengthItsLastPageSays) {
+  for (const char* name : {"music_1.ogg", "music_2.ogg", "music_3.ogg"}) {
+    SCOPED_TRACE(name);
+    const std::string ogg = FileText(std::string(LOGJAM_SOURCE_DIR "/assets/audio/") + name);
+    ASSERT_FALSE(ogg.empty());
+    EXPECT_EQ(Whole(ogg)->FrameCount(), Streamed(ogg)->FrameCount());
+  }
+}
+
+// The silent backend hears nothing until it captures or writes a file: a
+// world's music is not decoded meanwhile, and what is captured from then on
+// is what a world that captured all along mixed for the same frames.
+TEST(SoundStreamTest, AWorldThatNobodyHearsDecodesNoMusicUntilItCaptures) {
+  const std::string ogg = ToneOgg(2.0f, 22050);
+  constexpr float FRAME = 1.0f / 60.0f;  // 800 mixed frames
+  constexpr int UNHEARD_FRAMES = 150;    // past the lead and the clip's end
+  std::vector<float> frames[2];
+  for (bool capturedAllAlong : {true, false}) {
+    World world;
+    AudioSystem& audio = AudioSystem::Current();
+    if (capturedAllAlong) audio.StartCapture();
+    SoundAsset clip(*Streamed(ogg));
+    AudioSource& source = world.CreateObject("Music").AddComponent<AudioSource>();
+    source.SetClip(&clip);
+    source.SetLoop(true);
+    source.Play();
+    for (int i = 0; i < UNHEARD_FRAMES; ++i) world.Frame(FRAME);
+    if (!capturedAllAlong) {
+      EXPECT_EQ(audio.GetMixer().StreamedFramesDecoded(), 0u);
+      audio.StartCapture();
+    }
+    audio.ClearCapture();
+    for (int i = 0; i < 60; ++i) world.Frame(FRAME);
+    EXPECT_TRUE(source.IsPlaying());
+    frames[capturedAllAlong ? 0 : 1] = audio.Captured();
+  }
+  ASSERT_EQ(frames[0].size(), 60u * 800u * 2u);
+  EXPECT_EQ(frames[1], frames[0]);
 }
 
 // A damaged stream whose checksums were made right plays playable samples
