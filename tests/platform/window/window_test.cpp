@@ -576,6 +576,34 @@ TEST_F(GameWindowTest, EveryFogModeTintsMeshesByDistanceAsTheSettingsSay) {
   window.Detach();
 }
 
+// The sphere lies wholly nearer than where the fog starts; the box reaches
+// past it, its near face a little.
+TEST_F(GameWindowTest, LinearFogLeavesWhatIsNearerThanItsStartClearAndTintsWhatReachesPastIt) {
+  const Color red{1, 0, 0, 1};
+  ShadingScene scene(world, Material::UNLIT_SHADER, red);
+  RenderSettings& settings = RenderSettings::Current();
+  settings.fog = true;
+  settings.fogMode = FogMode::Linear;
+  settings.fogColor = {0, 0, 1, 1};
+  settings.fogStart = 18.8f;
+  settings.fogEnd = 19.6f;
+  window.Attach(world);
+  LogCapture log;
+  window.PumpEvents();
+  world.Frame(1.0f / 60);
+  Picture picture = window.ReadPixels();
+  window.SwapAndPace();
+  window.Detach();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+  float boxFog = settings.FogAmount(glm::length(scene.BoxPoint()));
+  ASSERT_GT(boxFog, 0.2f);
+  ASSERT_LT(boxFog, 0.8f);
+  Color box = scene.At(picture, scene.BoxPoint());
+  EXPECT_TRUE(Matches(box, Mix(red, settings.fogColor, boxFog))) << Text(box);
+  Color sphere = scene.At(picture, scene.SpherePoint());
+  EXPECT_TRUE(Matches(sphere, red)) << Text(sphere);
+}
+
 TEST_F(GameWindowTest, TheSunAndPointLightsLightFlatAndRoundMeshesAlike) {
   const Color paint{1, 0.5f, 0.25f, 1};
   ShadingScene scene(world, Material::LIT_SHADER, paint);
