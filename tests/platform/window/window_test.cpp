@@ -374,6 +374,39 @@ TEST_F(GameWindowTest, DrawsTheSceneAndTheInterfaceIntoAFlippedScreenshot) {
   EXPECT_EQ(Count(shot, rightHalf, red), 0);
 }
 
+// Two digits set in the same font take the same room, so the title's texture
+// is refilled in place as its text changes.
+TEST_F(GameWindowTest, ATextChangedToOneOfTheSameSizeShowsTheNewText) {
+  TestScene scene(world);
+  ui::Label* title = scene.titleRect->Owner().GetComponent<ui::Label>();
+  ASSERT_NE(title, nullptr);
+  window.Attach(world);
+  auto shoot = [&](const char* text) {
+    title->text = text;
+    window.PumpEvents();
+    world.Frame(1.0f / 60);
+    Picture picture = window.ReadPixels();
+    window.SwapAndPace();
+    Region r = RegionOf(scene.titleRect->ScreenRect(), picture);
+    std::vector<std::uint8_t> pixels;
+    for (int y = r.y0; y < r.y1; ++y) {
+      for (int x = r.x0; x < r.x1; ++x) {
+        const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                                               static_cast<std::size_t>(x)) *
+                                              4];
+        pixels.insert(pixels.end(), p, p + 4);
+      }
+    }
+    return pixels;
+  };
+  std::vector<std::uint8_t> first = shoot("49");
+  std::vector<std::uint8_t> changed = shoot("50");
+  std::vector<std::uint8_t> back = shoot("49");
+  window.Detach();
+  EXPECT_NE(changed, first) << "the title still shows 49";
+  EXPECT_EQ(back, first) << "49 set again is not 49 as first drawn";
+}
+
 TEST_F(GameWindowTest, FixedStepsMoveTheGameByFramesWhateverTheClockSays) {
   TestScene scene(world);
   WindowLoopOptions options;
