@@ -374,6 +374,39 @@ TEST_F(GameWindowTest, DrawsTheSceneAndTheInterfaceIntoAFlippedScreenshot) {
   EXPECT_EQ(Count(shot, rightHalf, red), 0);
 }
 
+// Two digits set in the same font take the same room, so the title's texture
+// is refilled in place as its text changes.
+TEST_F(GameWindowTest, ATextChangedToOneOfTheSameSizeShowsTheNewText) {
+  TestScene scene(world);
+  ui::Label* title = scene.titleRect->Owner().GetComponent<ui::Label>();
+  ASSERT_NE(title, nullptr);
+  window.Attach(world);
+  auto shoot = [&](const char* text) {
+    title->text = text;
+    window.PumpEvents();
+    world.Frame(1.0f / 60);
+    Picture picture = window.ReadPixels();
+    window.SwapAndPace();
+    Region r = RegionOf(scene.titleRect->ScreenRect(), picture);
+    std::vector<std::uint8_t> pixels;
+    for (int y = r.y0; y < r.y1; ++y) {
+      for (int x = r.x0; x < r.x1; ++x) {
+        const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                                               static_cast<std::size_t>(x)) *
+                                              4];
+        pixels.insert(pixels.end(), p, p + 4);
+      }
+    }
+    return pixels;
+  };
+  std::vector<std::uint8_t> first = shoot("49");
+  std::vector<std::uint8_t> changed = shoot("50");
+  std::vector<std::uint8_t> back = shoot("49");
+  window.Detach();
+  EXPECT_NE(changed, first) << "the title still shows 49";
+  EXPECT_EQ(back, first) << "49 set again is not 49 as first drawn";
+}
+
 TEST_F(GameWindowTest, FixedStepsMoveTheGameByFramesWhateverTheClockSays) {
   TestScene scene(world);
   WindowLoopOptions options;
@@ -574,6 +607,34 @@ TEST_F(GameWindowTest, EveryFogModeTintsMeshesByDistanceAsTheSettingsSay) {
     }
   }
   window.Detach();
+}
+
+// The sphere lies wholly nearer than where the fog starts; the box reaches
+// past it, its near face a little.
+TEST_F(GameWindowTest, LinearFogLeavesWhatIsNearerThanItsStartClearAndTintsWhatReachesPastIt) {
+  const Color red{1, 0, 0, 1};
+  ShadingScene scene(world, Material::UNLIT_SHADER, red);
+  RenderSettings& settings = RenderSettings::Current();
+  settings.fog = true;
+  settings.fogMode = FogMode::Linear;
+  settings.fogColor = {0, 0, 1, 1};
+  settings.fogStart = 18.8f;
+  settings.fogEnd = 19.6f;
+  window.Attach(world);
+  LogCapture log;
+  window.PumpEvents();
+  world.Frame(1.0f / 60);
+  Picture picture = window.ReadPixels();
+  window.SwapAndPace();
+  window.Detach();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+  float boxFog = settings.FogAmount(glm::length(scene.BoxPoint()));
+  ASSERT_GT(boxFog, 0.2f);
+  ASSERT_LT(boxFog, 0.8f);
+  Color box = scene.At(picture, scene.BoxPoint());
+  EXPECT_TRUE(Matches(box, Mix(red, settings.fogColor, boxFog))) << Text(box);
+  Color sphere = scene.At(picture, scene.SpherePoint());
+  EXPECT_TRUE(Matches(sphere, red)) << Text(sphere);
 }
 
 TEST_F(GameWindowTest, TheSunAndPointLightsLightFlatAndRoundMeshesAlike) {

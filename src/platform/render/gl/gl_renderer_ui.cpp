@@ -115,12 +115,14 @@ const TextTexture* GlRendererImpl::TextTextureOf(const DrawText& drawn, const Dr
   entry.outline = outline;
 
   text.Rasterize(entry.runs, drawn.scale, drawn.align.x, drawn.outlineColor, outline, scratch);
+  // A counter going from 49 to 50 keeps its size: its texture keeps its storage.
+  bool sameSize = entry.width == scratch.width && entry.height == scratch.height;
   entry.margin = outline;
   entry.width = scratch.width;
   entry.height = scratch.height;
   if (scratch.Empty()) return &entry;
   if (entry.texture) {
-    TextureCache::Replace(entry.texture, scratch);
+    TextureCache::Replace(entry.texture, scratch, sameSize);
   } else {
     entry.texture = TextureCache::Create(scratch);
   }

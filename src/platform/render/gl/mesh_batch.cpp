@@ -1,6 +1,7 @@
 #include "platform/render/gl/mesh_batch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -80,6 +81,7 @@ bool MeshBatch::Build(std::size_t index, std::string& error) {
   p.fogParams = p.program.Uniform("uFogParams");
   p.camera = p.program.Uniform("uCameraPosition");
   p.eye = p.program.Uniform("uEye");
+  p.uniformsSet = false;
   return true;
 }
 
@@ -179,10 +181,9 @@ int MeshBatch::InstanceCount() const {
   return static_cast<int>(n);
 }
 
-const MeshBatch::Program* MeshBatch::ProgramFor(const Kind& kind, const LightState& light, const FogState& fog,
-                                                int surface) {
+MeshBatch::Program* MeshBatch::ProgramFor(const Kind& kind, const LightState& light, int fogVariant, int surface) {
   int lighting = light.pointCount > 0 ? PIXEL_POINTS : kind.flat ? VERTEX_SUN : PIXEL_SUN;
-  auto index = static_cast<std::size_t>(FogVariant(fog.mode) + lighting * FOG_VARIANT_COUNT +
+  auto index = static_cast<std::size_t>(fogVariant + lighting * FOG_VARIANT_COUNT +
                                         surface * FOG_VARIANT_COUNT * LIGHTING_COUNT);
   Program& p = programs_[index];
   std::string error;
@@ -190,22 +191,53 @@ const MeshBatch::Program* MeshBatch::ProgramFor(const Kind& kind, const LightSta
   return p.failed ? nullptr : &p;
 }
 
-void MeshBatch::Use(const Program& p, const glm::mat4& viewProjection, const LightState& light, const FogState& fog) {
+namespace {
+
+bool SameLight(const LightState& a, const LightState& b) {
+  if (a.direction != b.direction || a.color != b.color || a.ambient != b.ambient || a.pointCount != b.pointCount) {
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (a.pointPosition[i] != b.pointPosition[i] || a.pointColor[i] != b.pointColor[i]) return false;
+  }
+  return true;
+}
+
+bool SameFog(const FogState& a, const FogState& b) {
+  return a.mode == b.mode && a.color == b.color && a.params == b.params && a.camera == b.camera;
+}
+
+}  // namespace
+
+void MeshBatch::Use(Program& p, const glm::mat4& viewProjection, const LightState& light, const FogState& fog) {
   p.program.Use();
+  if (p.uniformsSet && p.viewProjectionSet == viewProjection && SameLight(p.lightSet, light) &&
+      SameFog(p.fogSet, fog)) {
+    return;
+  }
+  p.uniformsSet = true;
+  p.viewProjectionSet = viewProjection;
+  p.lightSet = light;
+  p.fogSet = fog;
   glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(p.lightDirection, 1, glm::value_ptr(light.direction));
   glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
   glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
-  glUniform1i(p.pointCount, light.pointCount);
-  glUniform4fv(p.pointPosition, 4, glm::value_ptr(light.pointPosition[0]));
-  glUniform3fv(p.pointColor, 4, glm::value_ptr(light.pointColor[0]));
-  glUniform3fv(p.fogColor, 1, glm::value_ptr(fog.color));
-  glUniform3fv(p.fogParams, 1, glm::value_ptr(fog.params));
-  glUniform3fv(p.camera, 1, glm::value_ptr(fog.camera));
-  glUniform3fv(p.eye, 1, glm::value_ptr(fog.camera));
+  if (p.pointCount >= 0) {
+    glUniform1i(p.pointCount, light.pointCount);
+    glUniform4fv(p.pointPosition, 4, glm::value_ptr(light.pointPosition[0]));
+    glUniform3fv(p.pointColor, 4, glm::value_ptr(light.pointColor[0]));
+  }
+  if (p.fogColor >= 0) {
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(fog.color));
+    glUniform3fv(p.fogParams, 1, glm::value_ptr(fog.params));
+    glUniform3fv(p.camera, 1, glm::value_ptr(fog.camera));
+  }
+  if (p.eye >= 0) glUniform3fv(p.eye, 1, glm::value_ptr(fog.camera));
 }
 
-void MeshBatch::Sort(const std::vector<MeshInstance>& list, std::size_t slot, bool farToNear, const glm::vec3& camera) {
+std::size_t MeshBatch::Sort(const std::vector<MeshInstance>& list, std::size_t slot, bool farToNear,
+                            const glm::vec3& camera, float clearWithin) {
   float radius = radius_[slot % KIND_COUNT];
   order_.clear();
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -225,6 +257,22 @@ void MeshBatch::Sort(const std::vector<MeshInstance>& list, std::size_t slot, bo
   std::sort(order_.begin(), order_.end());
   sorted_.clear();
   for (const auto& entry : order_) sorted_.push_back(list[static_cast<std::size_t>(entry.second)]);
+  // The leading run wholly nearer than clearWithin; the order stays as it is
+  // (level faces of one kind keep which of them wins).
+  std::size_t clear = 0;
+  if (!farToNear) {
+    for (const MeshInstance& instance : sorted_) {
+      const glm::mat4& m = instance.model;
+      // No point of the mesh is farther from its centre than the radius times
+      // this, whatever the matrix (a sheared one included).
+      float reach =
+          radius * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) + glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                             glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
+      if (glm::length(glm::vec3(m[3]) - camera) + reach >= clearWithin) break;
+      ++clear;
+    }
+  }
+  return clear;
 }
 
 void MeshBatch::Draw(MeshPass meshPass, const glm::mat4& viewProjection, const LightState& light, const FogState& fog) {
@@ -238,6 +286,12 @@ void MeshBatch::Draw(MeshPass meshPass, const glm::mat4& viewProjection, const L
     for (MeshKind kind : OPAQUE_ORDER) slots[slotCount++] = Slot(kind, MeshDetail::Low);
     for (MeshKind kind : OPAQUE_ORDER) slots[slotCount++] = Slot(kind, MeshDetail::Full);
   }
+  // Linear fog is nothing nearer than where it starts: what lies wholly
+  // nearer is drawn by the program without fog, to the same pixels. (The
+  // far-to-near pass keeps its one order, fogged.)
+  const int fogVariant = FogVariant(fog.mode);
+  const int clearVariant = FogVariant(-1);
+  float clearWithin = fog.mode == 0 && !seeThrough ? fog.params.y * (1.0f - 1e-4f) : 0.0f;
   const Program* current = nullptr;
   for (std::size_t i = 0; i < slotCount; ++i) {
     Kind& kind = kinds_[slots[i]];
@@ -245,23 +299,32 @@ void MeshBatch::Draw(MeshPass meshPass, const glm::mat4& viewProjection, const L
     for (int surface = 0; surface < SURFACE_COUNT; ++surface) {
       const std::vector<MeshInstance>& list = kind.instances[pass][surface];
       if (list.empty()) continue;
-      const Program* program = ProgramFor(kind, light, fog, surface);
-      if (!program) continue;
-      if (program != current) {
-        Use(*program, viewProjection, light, fog);
-        current = program;
+      std::size_t clear = Sort(list, slots[i], seeThrough, fog.camera, clearWithin);
+      // The instances without fog, then the rest.
+      const std::size_t ends[2] = {clear, sorted_.size()};
+      std::size_t first = 0;
+      for (int part = 0; part < 2; ++part) {
+        std::size_t count = ends[part] - first;
+        if (count == 0) continue;
+        Program* program = ProgramFor(kind, light, part == 0 ? clearVariant : fogVariant, surface);
+        if (program) {
+          if (program != current) {
+            Use(*program, viewProjection, light, fog);
+            current = program;
+          }
+          if (!bound) {
+            glBindVertexArray(kind.vao[pass]);
+            glBindBuffer(GL_ARRAY_BUFFER, kind.instanceVbo[pass]);
+            bound = true;
+          }
+          // A fresh store each draw: the driver need not wait for the last one.
+          glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), &sorted_[first],
+                       GL_STREAM_DRAW);
+          glDrawElementsInstanced(GL_TRIANGLES, kind.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                  static_cast<GLsizei>(count));
+        }
+        first = ends[part];
       }
-      Sort(list, slots[i], seeThrough, fog.camera);
-      if (!bound) {
-        glBindVertexArray(kind.vao[pass]);
-        glBindBuffer(GL_ARRAY_BUFFER, kind.instanceVbo[pass]);
-        bound = true;
-      }
-      auto bytes = static_cast<GLsizeiptr>(sorted_.size() * sizeof(MeshInstance));
-      glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sorted_.data());
-      glDrawElementsInstanced(GL_TRIANGLES, kind.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                              static_cast<GLsizei>(sorted_.size()));
     }
   }
   glBindVertexArray(0);

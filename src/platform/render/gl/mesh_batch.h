@@ -95,15 +95,23 @@ class MeshBatch {
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, pointCount = -1, pointPosition = -1,
           pointColor = -1, fogColor = -1, fogParams = -1, camera = -1, eye = -1;
     bool failed = false;  // built once without success: not tried again
+    // What its uniforms hold, so a frame sets them once however many draws use it.
+    bool uniformsSet = false;
+    glm::mat4 viewProjectionSet{0};
+    LightState lightSet;
+    FogState fogSet;
   };
   std::array<Program, FOG_VARIANT_COUNT * LIGHTING_COUNT * SURFACE_COUNT> programs_;
   bool Build(std::size_t index, std::string& error);
   // The program for `kind` in this light and fog, built on first use; null
   // (the failure logged once) when it cannot be built.
-  const Program* ProgramFor(const Kind& kind, const LightState& light, const FogState& fog, int surface);
-  void Use(const Program& program, const glm::mat4& viewProjection, const LightState& light, const FogState& fog);
-  // The instances of `list` in drawing order, in sorted_.
-  void Sort(const std::vector<MeshInstance>& list, std::size_t slot, bool farToNear, const glm::vec3& camera);
+  Program* ProgramFor(const Kind& kind, const LightState& light, int fogVariant, int surface);
+  void Use(Program& program, const glm::mat4& viewProjection, const LightState& light, const FogState& fog);
+  // The instances of `list` in drawing order, in sorted_. Near to far, the
+  // count of those whose bounds lie wholly nearer than `clearWithin` (units
+  // from the camera); far to near, 0.
+  std::size_t Sort(const std::vector<MeshInstance>& list, std::size_t slot, bool farToNear, const glm::vec3& camera,
+                   float clearWithin);
   static std::size_t Slot(MeshKind kind, MeshDetail detail) {
     return static_cast<std::size_t>(kind) + (detail == MeshDetail::Low ? KIND_COUNT : 0);
   }

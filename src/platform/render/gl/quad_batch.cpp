@@ -30,6 +30,9 @@ bool QuadBatch::Build(int variant, std::string& error) {
   p.fogColor = p.program.Uniform("uFogColor");
   p.fogParams = p.program.Uniform("uFogParams");
   p.camera = p.program.Uniform("uCameraPosition");
+  p.program.Use();
+  glUniform1i(p.texture, 0);
+  p.uniformsSet = false;
   return true;
 }
 
@@ -127,18 +130,25 @@ void QuadBatch::Draw(const glm::mat4& viewProjection, const FogState& fog) {
   if (!p.program.Id() && !p.failed && !Build(variant, error)) Log::Error(error + " (its quads are not drawn)");
   if (p.failed) return;
   p.program.Use();
-  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform1i(p.texture, 0);
-  glUniform3fv(p.fogColor, 1, glm::value_ptr(fog.color));
-  glUniform3fv(p.fogParams, 1, glm::value_ptr(fog.params));
-  glUniform3fv(p.camera, 1, glm::value_ptr(fog.camera));
+  bool sameFog = p.fogSet.mode == fog.mode && p.fogSet.color == fog.color && p.fogSet.params == fog.params &&
+                 p.fogSet.camera == fog.camera;
+  if (!p.uniformsSet || p.viewProjectionSet != viewProjection || !sameFog) {
+    p.uniformsSet = true;
+    p.viewProjectionSet = viewProjection;
+    p.fogSet = fog;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    if (p.fogColor >= 0) {
+      glUniform3fv(p.fogColor, 1, glm::value_ptr(fog.color));
+      glUniform3fv(p.fogParams, 1, glm::value_ptr(fog.params));
+      glUniform3fv(p.camera, 1, glm::value_ptr(fog.camera));
+    }
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex));
   // A fresh store each pass: the driver need not wait for the last draw.
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   // Uncut passes never touch the scissor state.
   bool cutting = false;
   glm::ivec4 box(0);

@@ -80,6 +80,10 @@ class QuadBatch {
     ShaderProgram program;
     GLint viewProjection = -1, texture = -1, fogColor = -1, fogParams = -1, camera = -1;
     bool failed = false;  // built once without success: not tried again
+    // What its uniforms hold: the passes of a frame share them.
+    bool uniformsSet = false;
+    glm::mat4 viewProjectionSet{0};
+    FogState fogSet;
   };
   bool Build(int variant, std::string& error);
   std::array<Program, FOG_VARIANT_COUNT> programs_;

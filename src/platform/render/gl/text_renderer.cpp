@@ -110,24 +110,39 @@ struct Coverage {
   }
 };
 
+// One neighbour of an inked pixel that its ring reaches, and how strongly.
+struct RingOffset {
+  int dx, dy;
+  float weight;  // 0..1
+};
+
 // Grows the ink by `radius` pixels in every direction, with a soft edge:
-// the ring an outline draws under the glyphs.
-void Dilate(const Coverage& in, float radius, Coverage& out) {
+// the ring an outline draws under the glyphs. Each pixel takes the strongest
+// of its inked neighbours' coverage times a weight that falls off with their
+// distance; worked out from the inked pixels outwards, as most of a text's
+// box holds no ink.
+void Dilate(const Coverage& in, float radius, Coverage& out, std::vector<RingOffset>& offsets) {
   out.Reset(in.width, in.height);
   int reach = static_cast<int>(std::ceil(radius)) + 1;
+  offsets.clear();
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      float weight = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+      if (weight > 0) offsets.push_back({dx, dy, weight});
+    }
+  }
   for (int y = 0; y < in.height; ++y) {
     for (int x = 0; x < in.width; ++x) {
-      float best = 0;
-      for (int dy = -reach; dy <= reach && best < 1; ++dy) {
-        for (int dx = -reach; dx <= reach; ++dx) {
-          float c = in.At(x + dx, y + dy);
-          if (c <= best) continue;
-          float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-          float weight = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
-          best = std::max(best, c * weight);
-        }
+      float c =
+          in.values[static_cast<std::size_t>(y) * static_cast<std::size_t>(in.width) + static_cast<std::size_t>(x)];
+      if (c <= 0) continue;
+      for (const RingOffset& o : offsets) {
+        int tx = x + o.dx, ty = y + o.dy;
+        if (tx < 0 || ty < 0 || tx >= in.width || ty >= in.height) continue;
+        float& target = out.Ref(tx, ty);
+        target = std::max(target, c * o.weight);
       }
-      out.Ref(x, y) = best;
     }
   }
 }
@@ -143,6 +158,7 @@ struct TextRendererImpl {
   std::vector<Piece> pieces;
   std::vector<Line> lines;
   Coverage glyphs, ring;
+  std::vector<RingOffset> ringOffsets;
   std::vector<unsigned char> glyphBitmap;
 
   const stbtt_fontinfo& Info(int face) const { return faces[faceFound[face] ? face : REGULAR].info; }
@@ -409,7 +425,7 @@ void TextRenderer::Rasterize(const std::vector<TextRun>& runs, float scale, floa
         impl_->SetPiece(runs, p, margin, impl_->glyphs);
         const Coverage* ink = &impl_->glyphs;
         if (outline) {
-          Dilate(impl_->glyphs, static_cast<float>(pad), impl_->ring);
+          Dilate(impl_->glyphs, static_cast<float>(pad), impl_->ring, impl_->ringOffsets);
           ink = &impl_->ring;
         }
         int x = pad + static_cast<int>(std::lround(start + p.x)) - margin;

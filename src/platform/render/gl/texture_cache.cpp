@@ -9,13 +9,13 @@ namespace {
 
 // Pictures are straight alpha; blending works on premultiplied colour, which
 // also keeps filtered edges from darkening.
-std::vector<std::uint8_t> Premultiplied(const Picture& picture) {
-  std::vector<std::uint8_t> out(picture.rgba);
+// Into `out`, which keeps its memory from one upload to the next.
+void Premultiply(const Picture& picture, std::vector<std::uint8_t>& out) {
+  out.assign(picture.rgba.begin(), picture.rgba.end());
   for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
     unsigned a = out[i + 3];
     for (int c = 0; c < 3; ++c) out[i + c] = static_cast<std::uint8_t>((out[i + c] * a + 127) / 255);
   }
-  return out;
 }
 
 Picture Spot(int size, float hardness) {
@@ -69,11 +69,18 @@ GLuint TextureCache::Create(const Picture& picture) {
   return texture;
 }
 
-void TextureCache::Replace(GLuint texture, const Picture& picture) {
+void TextureCache::Replace(GLuint texture, const Picture& picture, bool sameSize) {
+  // Drawing is on the main thread only.
+  static std::vector<std::uint8_t> pixels;
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  std::vector<std::uint8_t> pixels = Premultiplied(picture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  Premultiply(picture, pixels);
+  if (sameSize) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+  }
 }
 
 void TextureCache::Init() {

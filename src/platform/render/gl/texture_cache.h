@@ -38,9 +38,11 @@ class TextureCache {
   void EndFrame();
 
   // A new texture with the picture's pixels (rows from the top: texture
-  // coordinate t = 0 is the top row); Replace re-fills an existing one.
+  // coordinate t = 0 is the top row); Replace re-fills an existing one,
+  // in its old storage when `sameSize` (it was last filled with a picture
+  // of this width and height).
   static GLuint Create(const Picture& picture);
-  static void Replace(GLuint texture, const Picture& picture);
+  static void Replace(GLuint texture, const Picture& picture, bool sameSize = false);
 
  private:
   struct Entry {
