@@ -49,8 +49,23 @@ bool Names(const StepEvent& e, const PhysicsBody& body) { return e.a == &body ||
 
 // --- Set-up
 
+namespace {
+
+// Bullet's pools hold 4 096 manifolds and 4 096 contact algorithms each, all
+// written at creation (3.6 MB). A battle touches a few hundred; past the pool
+// Bullet takes from the heap, so a big crowd still works, a little slower.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
+}  // namespace
+
 PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     : world(w),
+      configuration(PoolSizes()),
       dispatcher(&configuration),
       broadphase(&pairCache),
       dynamics(&dispatcher, &broadphase, &solver, &configuration) {
