@@ -45,8 +45,10 @@
 //  is unloaded (OnDisabled, OnDestroyed), then preferences are flushed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/fields.h"
@@ -119,10 +121,36 @@ class Component : public Object {
   static std::unique_ptr<Component> CloneAs(const Component& c) {
     return std::make_unique<T>(static_cast<const T&>(c));
   }
+  // The per-step calls a frame walks for every listed component; a type that
+  // keeps the base's empty one is left out of that walk.
+  enum StepCall { PHYSICS_STEP_CALL, FRAME_CALL, AFTER_FRAME_CALL, STEP_CALLS };
+  // Bit 1 << call for each call T has its own of; an override that is hidden
+  // from here (protected in T) counts as its own.
+  template <class T>
+  static constexpr std::uint8_t OwnStepCalls() {
+    std::uint8_t own = 0;
+    if constexpr (requires { &T::OnPhysicsStep; }) {
+      if (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) own |= 1 << PHYSICS_STEP_CALL;
+    } else {
+      own |= 1 << PHYSICS_STEP_CALL;
+    }
+    if constexpr (requires { &T::OnFrame; }) {
+      if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) own |= 1 << FRAME_CALL;
+    } else {
+      own |= 1 << FRAME_CALL;
+    }
+    if constexpr (requires { &T::OnAfterFrame; }) {
+      if (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>) own |= 1 << AFTER_FRAME_CALL;
+    } else {
+      own |= 1 << AFTER_FRAME_CALL;
+    }
+    return own;
+  }
   template <class T>
   void BindType() {
     cloner_ = &CloneAs<T>;
     cppType_ = &typeid(T);
+    stepCalls_ = OwnStepCalls<T>();
   }
   std::unique_ptr<Component> Clone() const { return cloner_(*this); }
   void EndRoutines();
@@ -136,6 +164,10 @@ class Component : public Object {
   bool destroyRequested_ = false;
   // Place in the world's call list; -1 when not listed.
   int callIndex_ = -1;
+  // The step calls its type has its own of (all, for a type never bound), and
+  // its place in the world's list for each (-1 when not there).
+  std::uint8_t stepCalls_ = (1 << STEP_CALLS) - 1;
+  int stepIndex_[STEP_CALLS] = {-1, -1, -1};
   Cloner cloner_ = nullptr;
   const std::type_info* cppType_ = nullptr;
   std::vector<std::shared_ptr<RoutineState>> routines_;

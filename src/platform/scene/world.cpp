@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cmath>
@@ -52,6 +53,11 @@ World::~World() {
   }
   routines_.clear();
   g_current = nullptr;
+}
+
+std::size_t World::NextStaticsSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 World& World::Current() {
@@ -216,6 +222,7 @@ std::unique_ptr<SceneObject> World::CopyTree(const SceneObject& original) {
       std::unique_ptr<Component> cc = c->Clone();
       cc->cloner_ = c->cloner_;
       cc->cppType_ = c->cppType_;
+      cc->stepCalls_ = c->stepCalls_;
       cc->owner_ = copy.get();
       map[c.get()] = cc.get();
       copies.push_back(cc.get());
@@ -320,8 +327,13 @@ void World::CallCreateAndEnable(Component& c) {
   if (!c.Alive() || c.destroyRequested_ || !c.owner_->activeInHierarchy_) return;
   if (!c.created_) {
     c.created_ = true;
-    c.callIndex_ = static_cast<int>(callList_.size());
-    callList_.push_back(&c);
+    c.callIndex_ = static_cast<int>(callList_.items.size());
+    callList_.items.push_back(&c);
+    for (int k = 0; k < Component::STEP_CALLS; ++k) {
+      if (!(c.stepCalls_ & (1 << k))) continue;
+      c.stepIndex_[k] = static_cast<int>(stepLists_[k].items.size());
+      stepLists_[k].items.push_back(&c);
+    }
     c.OnCreated();
     if (!c.owner_->activeInHierarchy_) return;
   }
@@ -361,11 +373,12 @@ void World::RunFirstFrames() {
 }
 
 template <class F>
-void World::ForEachListed(F&& call) {
+void World::ForEachListed(Component::StepCall step, F&& call) {
+  const std::vector<Component*>& list = stepLists_[step].items;
   // Components created during the walk are appended and wait for the next one.
-  std::size_t count = callList_.size();
+  std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = callList_[i];
+    Component* c = list[i];
     if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) call(*c);
   }
 }
@@ -547,24 +560,42 @@ void World::DestroyComponentNow(Component& component, bool removeFromOwner) {
   }
 }
 
-void World::Unlist(Component& component) {
-  if (component.callIndex_ >= 0) {
-    callList_[static_cast<std::size_t>(component.callIndex_)] = nullptr;
-    component.callIndex_ = -1;
-    ++callListHoles_;
+namespace {
+
+void Unlisted(std::vector<Component*>& list, std::size_t& holes, int& index) {
+  if (index < 0) return;
+  list[static_cast<std::size_t>(index)] = nullptr;
+  index = -1;
+  ++holes;
+}
+
+// Closes the holes, keeping the order; `index` is where a component keeps its place.
+template <class Index>
+void Compact(std::vector<Component*>& list, std::size_t& holes, Index index) {
+  if (holes * 2 < list.size() + 16) return;
+  std::size_t out = 0;
+  for (Component* c : list) {
+    if (!c) continue;
+    index(*c) = static_cast<int>(out);
+    list[out++] = c;
   }
+  list.resize(out);
+  holes = 0;
+}
+
+}  // namespace
+
+void World::Unlist(Component& component) {
+  Unlisted(callList_.items, callList_.holes, component.callIndex_);
+  for (int k = 0; k < Component::STEP_CALLS; ++k)
+    Unlisted(stepLists_[k].items, stepLists_[k].holes, component.stepIndex_[k]);
 }
 
 void World::CompactCallList() {
-  if (callListHoles_ * 2 < callList_.size() + 16) return;
-  std::size_t out = 0;
-  for (Component* c : callList_) {
-    if (!c) continue;
-    c->callIndex_ = static_cast<int>(out);
-    callList_[out++] = c;
+  Compact(callList_.items, callList_.holes, [](Component& c) -> int& { return c.callIndex_; });
+  for (int k = 0; k < Component::STEP_CALLS; ++k) {
+    Compact(stepLists_[k].items, stepLists_[k].holes, [k](Component& c) -> int& { return c.stepIndex_[k]; });
   }
-  callList_.resize(out);
-  callListHoles_ = 0;
 }
 
 // --- Frames
@@ -610,7 +641,7 @@ void World::Frame(float dt) {
     heldObjects.swap(destroyObjects_);
     heldComponents.swap(destroyComponents_);
     inPhysicsStep_ = true;
-    ForEachListed([](Component& c) { c.OnPhysicsStep(); });
+    ForEachListed(Component::PHYSICS_STEP_CALL, [](Component& c) { c.OnPhysicsStep(); });
     Phase(FramePhase::PhysicsStep, Time::FIXED_DELTA_TIME);
     inPhysicsStep_ = false;
     physicsTime_ += Time::FIXED_DELTA_TIME;
@@ -627,10 +658,10 @@ void World::Frame(float dt) {
 
   const Clock::time_point updateStart = mark();
   RunFirstFrames();
-  ForEachListed([](Component& c) { c.OnFrame(); });
+  ForEachListed(Component::FRAME_CALL, [](Component& c) { c.OnFrame(); });
   RunRoutines(false);
   Phase(FramePhase::Tweens, deltaTime_);
-  ForEachListed([](Component& c) { c.OnAfterFrame(); });
+  ForEachListed(Component::AFTER_FRAME_CALL, [](Component& c) { c.OnAfterFrame(); });
   const Clock::time_point renderStart = mark();
   Phase(FramePhase::Render, deltaTime_);
   const Clock::time_point renderEnd = mark();
@@ -660,9 +691,9 @@ void World::RunFor(float seconds, float dt) {
 void World::Quit() {
   if (quit_) return;
   quitRequested_ = true;
-  std::size_t count = callList_.size();
+  std::size_t count = callList_.items.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = callList_[i];
+    Component* c = callList_.items[i];
     if (c && c->owner_->activeInHierarchy_) c->OnQuit();
   }
   quit_ = true;

@@ -173,9 +173,10 @@ class World {
   void CallCreateAndEnable(Component& c);
   void Deactivated(SceneObject& object);
   void RunFirstFrames();
-  // Calls `call` on every started, enabled component on an active object, in creation order.
+  // Calls `call` on every started, enabled component on an active object
+  // whose type has its own `step` call, in creation order.
   template <class F>
-  void ForEachListed(F&& call);
+  void ForEachListed(Component::StepCall step, F&& call);
   // Calls `call` on the created, enabled components of an active object.
   template <class F>
   static void ForEachOn(SceneObject& object, F&& call);
@@ -196,14 +197,27 @@ class World {
   Scene* activeScene_ = nullptr;
   Scene* keptScene_ = nullptr;
 
-  std::vector<Component*> callList_;
-  std::size_t callListHoles_ = 0;
+  // Every created component, in creation order; destroyed ones leave holes
+  // until the end of the frame.
+  struct CallList {
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+  };
+  CallList callList_;
+  // The same order, only those with their own physics step, frame or after-frame call.
+  CallList stepLists_[Component::STEP_CALLS];
   std::vector<Handle<Component>> pendingFirstFrame_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<Handle<SceneObject>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
   std::vector<FrameSystem*> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+  // The same values by a number each type draws once per process, so the
+  // lookups of every frame do not hash.
+  std::vector<void*> staticsBySlot_;
+  static std::size_t NextStaticsSlot();
+  template <class T>
+  static std::size_t StaticsSlot();
 
   std::shared_ptr<PreferenceStore> preferences_;
   bool developmentBuild_ = false;
@@ -242,10 +256,20 @@ T* World::FindFirstActive() const {
 }
 
 template <class T>
+std::size_t World::StaticsSlot() {
+  static const std::size_t slot = NextStaticsSlot();
+  return slot;
+}
+
+template <class T>
 T& World::Statics() {
-  auto& slot = statics_[std::type_index(typeid(T))];
-  if (!slot) slot = std::make_shared<T>();
-  return *static_cast<T*>(slot.get());
+  const std::size_t slot = StaticsSlot<T>();
+  if (slot < staticsBySlot_.size() && staticsBySlot_[slot]) return *static_cast<T*>(staticsBySlot_[slot]);
+  auto& owned = statics_[std::type_index(typeid(T))];
+  if (!owned) owned = std::make_shared<T>();
+  if (slot >= staticsBySlot_.size()) staticsBySlot_.resize(slot + 1, nullptr);
+  staticsBySlot_[slot] = owned.get();
+  return *static_cast<T*>(owned.get());
 }
 
 // Shorthands for component code.

@@ -408,6 +408,95 @@ TEST_F(LifecycleTest, CallOrderSurvivesManyDestructions) {
   EXPECT_EQ(log->Only("OnFrame"), expected);
 }
 
+// Components with only some of the per-step calls of their own, declared
+// every way a type can have them: protected, private, public, inherited.
+class LogsSome : public Component {
+ public:
+  std::shared_ptr<CallLog> log;
+
+ protected:
+  void Log(const char* call) { log->Add(Owner().Name() + "." + call); }
+};
+class FrameOnly : public LogsSome {
+ public:
+  void OnFrame() override { Log("OnFrame"); }
+};
+class FrameInherited final : public FrameOnly {};
+class StepOnly final : public LogsSome {
+ private:
+  void OnPhysicsStep() override { Log("OnPhysicsStep"); }
+};
+class AfterFrameOnly final : public LogsSome {
+ protected:
+  void OnAfterFrame() override { Log("OnAfterFrame"); }
+};
+class Silent final : public LogsSome {};
+
+TEST_F(LifecycleTest, EachStepCallReachesTheTypesThatHaveItInCreationOrderThroughDestructions) {
+  auto copied = SceneObject::CreateTemplate("Copy");
+  copied->AddComponent<FrameOnly>().log = log;
+  // Object i has one component of kind i % 6; kind 5 is a copy of the template.
+  constexpr int OBJECTS = 240;
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < OBJECTS; ++i) {
+    const std::string name = "O" + std::to_string(i);
+    SceneObject* o = nullptr;
+    if (i % 6 == 5) {
+      o = &world.Instantiate(*copied);
+      o->SetName(name);
+    } else {
+      o = &world.CreateObject(name);
+    }
+    switch (i % 6) {
+      case 0:
+        o->AddComponent<FrameOnly>().log = log;
+        break;
+      case 1:
+        o->AddComponent<FrameInherited>().log = log;
+        break;
+      case 2:
+        o->AddComponent<StepOnly>().log = log;
+        break;
+      case 3:
+        o->AddComponent<AfterFrameOnly>().log = log;
+        break;
+      case 4:
+        o->AddComponent<Silent>().log = log;
+        break;
+      default:
+        break;
+    }
+    objects.push_back(o);
+  }
+  // Three groups of six in four destroyed (enough for every list to close its
+  // holes), then one group of survivors afterwards.
+  auto survives = [](int i) { return (i / 6) % 4 == 0; };
+  for (int i = 0; i < OBJECTS; ++i) {
+    if (!survives(i)) world.Destroy(*objects[static_cast<std::size_t>(i)]);
+  }
+  world.Frame(FRAME_SECONDS);
+  for (int i = 24; i < 30; ++i) world.Destroy(*objects[static_cast<std::size_t>(i)]);
+  world.Frame(FRAME_SECONDS);
+  log->Clear();
+  world.Frame(Time::FIXED_DELTA_TIME);
+
+  std::vector<int> survivors;
+  for (int i = 0; i < OBJECTS; ++i) {
+    if (survives(i) && (i < 24 || i >= 30)) survivors.push_back(i);
+  }
+  const struct {
+    const char* call;
+    std::vector<int> kinds;
+  } cases[] = {{"OnPhysicsStep", {2}}, {"OnFrame", {0, 1, 5}}, {"OnAfterFrame", {3}}};
+  for (const auto& c : cases) {
+    Calls expected;
+    for (int i : survivors) {
+      if (std::count(c.kinds.begin(), c.kinds.end(), i % 6)) expected.push_back("O" + std::to_string(i) + "." + c.call);
+    }
+    EXPECT_EQ(log->Only(c.call), expected) << c.call;
+  }
+}
+
 TEST_F(LifecycleTest, TriggerCallsNameTheOtherObjectAndSkipInactiveObjects) {
   SceneObject& a = world.CreateObject("A");
   SceneObject& other = world.CreateObject("Other");
