@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/formats/ogg_vorbis.h"
 #include "platform/log.h"
 
 namespace fuzz {
@@ -63,15 +63,6 @@ inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* dat
 // changed byte reaches the decoder instead of being refused by its page's
 // checksum. Stops at the first thing that is not a whole page.
 inline void RecomputeOggChecksums(std::vector<std::uint8_t>& bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t r = i << 24;
-      for (int b = 0; b < 8; ++b) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-      t[i] = r;
-    }
-    return t;
-  }();
   std::size_t at = 0;
   while (bytes.size() - at >= 27 && std::memcmp(bytes.data() + at, "OggS", 4) == 0) {
     const std::size_t segments = bytes[at + 26];
@@ -80,8 +71,7 @@ inline void RecomputeOggChecksums(std::vector<std::uint8_t>& bytes) {
     for (std::size_t i = 0; i < segments; ++i) length += bytes[at + 27 + i];
     if (bytes.size() - at < length) return;
     std::memset(bytes.data() + at + 22, 0, 4);
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < length; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ bytes[at + i]) & 0xFFu];
+    const std::uint32_t crc = platform::OggPageChecksum(bytes.data() + at, length);
     for (int i = 0; i < 4; ++i)
       bytes[at + 22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
     at += length;

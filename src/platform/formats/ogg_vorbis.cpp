@@ -7,11 +7,8 @@
 #include <cstring>
 
 namespace platform {
-namespace {
 
-// Ogg's page checksum: CRC-32 with the polynomial 0x04C11DB7, not reflected,
-// starting from 0; `crc` carries it on from the bytes before.
-std::uint32_t OggCrc(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
+std::uint32_t OggPageChecksum(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
   static const std::array<std::uint32_t, 256> table = [] {
     std::array<std::uint32_t, 256> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -24,6 +21,8 @@ std::uint32_t OggCrc(const std::uint8_t* data, std::size_t size, std::uint32_t c
   for (std::size_t i = 0; i < size; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFFu];
   return crc;
 }
+
+namespace {
 
 // What the pages say of the stream they carry.
 struct Pages {
@@ -69,9 +68,9 @@ bool OggPagesIntact(const std::uint8_t* data, std::size_t size, Pages& pages, st
                                  static_cast<std::uint32_t>(p[24]) << 16 | static_cast<std::uint32_t>(p[25]) << 24;
     // The checksum is taken with its own four bytes as zeros.
     static const std::uint8_t ZEROS[4] = {0, 0, 0, 0};
-    std::uint32_t crc = OggCrc(p, 22, 0);
-    crc = OggCrc(ZEROS, 4, crc);
-    crc = OggCrc(p + 26, length - 26, crc);
+    std::uint32_t crc = OggPageChecksum(p, 22, 0);
+    crc = OggPageChecksum(ZEROS, 4, crc);
+    crc = OggPageChecksum(p + 26, length - 26, crc);
     if (crc != stored) {
       error = "not a readable Ogg Vorbis stream (the checksum of " + where + " is wrong)";
       return false;

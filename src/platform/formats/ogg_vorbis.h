@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// Ogg's page checksum: CRC-32 with the polynomial 0x04C11DB7, not reflected,
+// starting from 0; `crc` carries it on from the bytes before.
+std::uint32_t OggPageChecksum(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
+
 class OggVorbisDecoder {
  public:
   // Longer streams are refused: a stream may claim any length.
